@@ -1,0 +1,36 @@
+// Private to the fake: what one FakeBootServices is made of.
+
+#ifndef ZELK_HOST_FAKE_BOOT_SERVICES_STATE_H_
+#define ZELK_HOST_FAKE_BOOT_SERVICES_STATE_H_
+
+#include "FakeBootServices.h"
+#include "FakeCallRecorder.h"
+#include "FakeEvents.h"
+#include "FakePool.h"
+#include "FakeProtocolDatabase.h"
+
+namespace zelk::host {
+
+struct FakeBootServices::State {
+  EFI_BOOT_SERVICES bootServices{};
+  EFI_RUNTIME_SERVICES runtimeServices{};
+  EFI_SYSTEM_TABLE systemTable{};
+
+  fake::CallRecorder calls;
+  fake::ProtocolDatabase protocols;
+  fake::EventDispatcher events;
+  fake::PoolTracker pool;
+};
+
+// The state of the fake that is alive; aborts when none is. Code that is no
+// friend of FakeBootServices holds it as `auto &`.
+FakeBootServices::State &LiveFakeState();
+
+namespace fake {
+// Fills the tables with the trampolines into the live fake and links them.
+void FillTables(EFI_BOOT_SERVICES &bootServices, EFI_RUNTIME_SERVICES &runtimeServices, EFI_SYSTEM_TABLE &systemTable);
+}  // namespace fake
+
+}  // namespace zelk::host
+
+#endif

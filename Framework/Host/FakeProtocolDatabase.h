@@ -1,0 +1,59 @@
+// Private to the fake: handles and the protocol interfaces installed on them.
+
+#ifndef ZELK_HOST_FAKE_PROTOCOL_DATABASE_H_
+#define ZELK_HOST_FAKE_PROTOCOL_DATABASE_H_
+
+extern "C" {
+#include <Uefi.h>
+}
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace zelk::host::fake {
+
+struct ProtocolPair {
+  const EFI_GUID *guid;
+  void *interface;
+};
+
+// The services' semantics without call accounting or task priority; the
+// table's trampolines add those.
+class ProtocolDatabase {
+ public:
+  EFI_STATUS Install(EFI_HANDLE *handle, const EFI_GUID *guid, EFI_INTERFACE_TYPE type, void *interface);
+  EFI_STATUS Uninstall(EFI_HANDLE handle, const EFI_GUID *guid, void *interface);
+  EFI_STATUS Get(EFI_HANDLE handle, const EFI_GUID *guid, void **interface) const;
+  EFI_STATUS Locate(const EFI_GUID *guid, void **interface) const;
+  // All pairs or none: a failure removes what the call had installed.
+  EFI_STATUS InstallMultiple(EFI_HANDLE *handle, const std::vector<ProtocolPair> &pairs);
+  EFI_STATUS UninstallMultiple(EFI_HANDLE handle, const std::vector<ProtocolPair> &pairs);
+
+  EFI_HANDLE CreateImageHandle();
+  bool Exists(EFI_HANDLE handle) const { return handles_.count(handle) != 0; }
+  std::vector<EFI_HANDLE> Handles() const;
+  std::vector<EFI_GUID> VisibleProtocolsOn(EFI_HANDLE handle) const;
+  void *VisibleInterfaceOn(EFI_HANDLE handle, const EFI_GUID &guid) const;
+  std::vector<EFI_HANDLE> HandlesWithVisible(const EFI_GUID &guid) const;
+  void Clear();
+
+ private:
+  struct Installed {
+    EFI_GUID guid;
+    void *interface;
+    std::uint64_t order;  // across all handles, for LocateProtocol's choice
+  };
+  using Protocols = std::vector<Installed>;
+
+  static const Installed *Find(const Protocols &protocols, const EFI_GUID &guid);
+  const Protocols *ProtocolsOf(EFI_HANDLE handle) const;
+
+  // Tokens only grow, so the key order is the creation order.
+  std::map<EFI_HANDLE, Protocols> handles_;
+  std::uint64_t nextOrder_ = 0;
+};
+
+}  // namespace zelk::host::fake
+
+#endif

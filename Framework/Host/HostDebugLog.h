@@ -1,0 +1,40 @@
+// The host's debug back end: every formatted message and assertion report is
+// recorded, so that tests compare exact trace sequences, and the debug
+// library's switches are set by the test.
+
+#ifndef ZELK_HOST_DEBUG_LOG_H_
+#define ZELK_HOST_DEBUG_LOG_H_
+
+extern "C" {
+#include <Base.h>
+}
+
+#include <string>
+#include <vector>
+
+namespace zelk::host {
+
+struct DebugMessage {
+  UINTN level;
+  std::string text;  // as formatted: line ends are "\r\n"
+};
+
+// Clears the log and restores the defaults: assertion checks and the print
+// switch on, levels DEBUG_ERROR | DEBUG_VERBOSE | DEBUG_INFO.
+void ResetDebugLog();
+
+// Drops the recorded messages and assertion reports; keeps the switches.
+void ClearDebugMessages();
+
+void SetDebugPropertyMask(UINT8 mask);
+void SetDebugLevelMask(UINTN mask);
+
+const std::vector<DebugMessage> &DebugMessages();
+// The messages' texts with "\r\n" turned back into "\n", as the driver wrote them.
+std::vector<std::string> DebugTexts();
+// Assertion reports, "\r\n" turned into "\n".
+const std::vector<std::string> &AssertionReports();
+
+}  // namespace zelk::host
+
+#endif

@@ -1,0 +1,56 @@
+/** @file
+  The output half of the debug library, one instance per environment: the host
+  back end records messages for tests, the firmware back end writes them to the
+  serial port.
+
+  The formatting half (DebugLib) owns the live settings below; the debug-mask
+  protocol changes the level mask while the firmware runs.
+**/
+
+#ifndef DEBUG_BACK_END_LIB_H_
+#define DEBUG_BACK_END_LIB_H_
+
+#include <Base.h>
+
+///
+/// DEBUG_PROPERTY_* bits: print switch, assertion checks, what follows an assertion.
+///
+extern UINT8  gDebugLibPropertyMask;
+
+///
+/// DEBUG_* levels that print.
+///
+extern UINTN  gDebugLibPrintErrorLevel;
+
+/**
+  Write one formatted message.
+
+  @param[in] ErrorLevel  The message's level.
+  @param[in] Message     The text, NUL-terminated, at most 255 characters.
+  @param[in] Length      Characters in Message.
+**/
+VOID
+EFIAPI
+DebugBackEndWrite (
+  IN UINTN        ErrorLevel,
+  IN CONST CHAR8  *Message,
+  IN UINTN        Length
+  );
+
+/**
+  Write the report of a failed assertion, then break, loop forever or return,
+  as PropertyMask says.
+
+  @param[in] Report        "ASSERT [Module] File(Line): Text\r\n", NUL-terminated.
+  @param[in] Length        Characters in Report.
+  @param[in] PropertyMask  The property mask at the time of the assertion.
+**/
+VOID
+EFIAPI
+DebugBackEndAssert (
+  IN CONST CHAR8  *Report,
+  IN UINTN        Length,
+  IN UINT8        PropertyMask
+  );
+
+#endif

@@ -1,0 +1,68 @@
+/** @file
+  The platform information protocol, produced by another module of the
+  platform: the product name and SKU of the running system.
+
+  Only the members that the platform attribute defaults driver reads are fixed
+  here: GetPlatformInfo, the protocol's second pointer-sized member, and the
+  record's ProductName (offset 0) and SkuId (offset 0x32).
+**/
+
+#ifndef ZELK_PLATFORM_INFO_H_
+#define ZELK_PLATFORM_INFO_H_
+
+#include <Uefi.h>
+
+#define ZELK_PLATFORM_INFO_PROTOCOL_GUID \
+  { 0x87c6b749, 0x63cf, 0x430d, { 0x87, 0xb8, 0xe8, 0xcb, 0xdc, 0x87, 0x39, 0xe2 } }
+
+///
+/// The system's identity as the platform reports it.
+///
+typedef struct {
+  ///
+  /// Product name, UTF-16LE, NUL-terminated.
+  ///
+  CONST CHAR16    *ProductName;
+  ///
+  /// Members owned by the platform; not read by the defaults driver.
+  ///
+  UINT8           PlatformPrivate[0x32 - 8];
+  ///
+  /// SKU number of the running system.
+  ///
+  UINT16          SkuId;
+} PLATFORM_INFO;
+
+STATIC_ASSERT (OFFSET_OF (PLATFORM_INFO, ProductName) == 0, "ProductName at 0");
+STATIC_ASSERT (OFFSET_OF (PLATFORM_INFO, SkuId) == 0x32, "SkuId at 0x32");
+
+/**
+  Return the platform's information record.
+
+  @param[out] PlatformInfo  Receives a pointer to the record, which the
+                            platform owns.
+
+  @retval EFI_SUCCESS  *PlatformInfo points to the record.
+**/
+typedef
+EFI_STATUS
+(EFIAPI *PLATFORM_INFO_GET_PLATFORM_INFO)(
+  OUT PLATFORM_INFO  **PlatformInfo
+  );
+
+typedef struct {
+  ///
+  /// Owned by the platform; not read by the defaults driver.
+  ///
+  UINT64                             Revision;
+  ///
+  /// Returns the platform's information record.
+  ///
+  PLATFORM_INFO_GET_PLATFORM_INFO    GetPlatformInfo;
+} PLATFORM_INFO_PROTOCOL;
+
+STATIC_ASSERT (OFFSET_OF (PLATFORM_INFO_PROTOCOL, GetPlatformInfo) == 8, "GetPlatformInfo is the second pointer-sized member");
+
+extern EFI_GUID  gZelkPlatformInfoProtocolGuid;
+
+#endif

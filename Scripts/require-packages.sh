@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages that the build, the tests and the demo need
+# are installed: installs the missing ones when run as root, and otherwise
+# names them and stops.
+#
+# Usage: source this file, then: require_packages PACKAGE...
+
+require_packages() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  if [ "${#missing[@]}" -eq 0 ]; then
+    return 0
+  fi
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "error: missing Debian packages: ${missing[*]}" >&2
+    echo "       install them with: sudo apt-get install ${missing[*]}" >&2
+    echo "       (or run this command as root, which installs them itself)" >&2
+    return 1
+  fi
+  echo "Installing missing Debian packages: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# What every build needs: the host toolchain, GoogleTest and the UEFI linker.
+ZELK_BUILD_PACKAGES=(cmake ninja-build clang lld libgtest-dev libgmock-dev libyaml-cpp-dev libcli11-dev)
+# What booting real firmware needs.
+ZELK_FIRMWARE_PACKAGES=(qemu-system-x86 ovmf)

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite: the host suites in the debug and the
+# release configuration, and the firmware scenarios in OVMF under QEMU.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+# shellcheck source=Scripts/require-packages.sh
+source Scripts/require-packages.sh
+require_packages "${ZELK_BUILD_PACKAGES[@]}" "${ZELK_FIRMWARE_PACKAGES[@]}"
+
+jobs=$(nproc)
+presets=(host-debug host-release uefi-debug uefi-release)
+total_passed=0
+total_failed=0
+status=0
+
+for preset in "${presets[@]}"; do
+  echo "=== ${preset}: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "=== ${preset}: test"
+  log=$(mktemp)
+  if ! ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log"; then
+    status=1
+  fi
+  summary=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+  rm -f "$log"
+  if [ -z "$summary" ]; then
+    echo "error: ${preset} ran no test" >&2
+    status=1
+    continue
+  fi
+  failed=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
+  ran=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$summary")
+  total_passed=$((total_passed + ran - failed))
+  total_failed=$((total_failed + failed))
+  [ "$failed" -eq 0 ] || status=1
+done
+
+echo
+echo "All configurations: ${total_passed} passed, ${total_failed} failed"
+exit "$status"

@@ -1,0 +1,271 @@
+// GetDefaultValue: the product override on the listed products, and the table
+// for everything else.
+
+#include <set>
+
+#include "DriverHarness.h"
+#include "ExpectedTraces.h"
+
+namespace zelk::test {
+namespace {
+
+namespace t = trace;
+
+const char *const kListedProducts[] = {
+    "Ondrix cabinet K21 A", "Ondrix cabinet K21 B",  "Ondrix cabinet K21 D",    "Ondrix cabinet K21 E",
+    "Ondrix cabinet K21 F", "Ondrix cabinet K34 A",  "Ondrix cabinet K34 B",    "Ondrix cabinet K34 F",
+    "Ondrix shelf K21 A",   "Ondrix shelf K21 B",    "Ondrix shelf K21 D",      "Ondrix shelf K21 F",
+    "Ondrix shelf K21 FXN", "Ondrix shelf K34 A",    "Ondrix shelf K34 B",      "Ondrix shelf K34 F",
+    "Ondrix field unit K21 F", "Ondrix field unit K34 A", "Ondrix field unit K34 F",
+};
+
+// A table that gives CECriticalSEL another value, so an override is visible.
+class RequestTest : public DriverTest {
+ protected:
+  void SetUp() override {
+    DriverTest::SetUp();
+    ASSERT_EQ(LoadDriver(), EFI_SUCCESS);
+    ASSERT_EQ(SignalPublish(), EFI_SUCCESS);
+    ClearTraces();
+  }
+
+  void RegisterTable() { ASSERT_EQ(Register(table_.Table()), EFI_SUCCESS); }
+
+  // The traces of a search of table_ in namespace A that finds CECriticalSEL.
+  std::vector<std::string> TableHitTraces(UINT16 skuId) const {
+    return {t::LookupEntered(),
+            t::Searching("CECriticalSEL", skuId, kNamespaceA),
+            t::SkuTable(SKU_MATCH_ALL, 0, kNamespaceA),
+            t::StartChecking(0),
+            t::Attribute("CECriticalSEL", "Disabled"),
+            t::Found("CECriticalSEL", "Disabled"),
+            t::LookupExit("Success")};
+  }
+
+  TableBuilder table_{{{SKU_MATCH_ALL, 0, kNamespaceA, {Text(u"CECriticalSEL", u"Disabled"), Text(u"cecriticalsel", u"lower")}}}};
+};
+
+TEST_F(RequestTest, OverrideListHoldsTheNineteenProductsInOrderThenAnEmptyName) {
+  size_t index = 0;
+  for (const char *product : kListedProducts) {
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t *>(mProductOverrideList[index])), ToU16(product));
+    ++index;
+  }
+  EXPECT_EQ(mProductOverrideList[index][0], 0);
+}
+
+class OverrideTest : public RequestTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(OverrideTest, ListedProductGetsEnabledWithoutConsultingTheTable) {
+  PlatformInfoFake::Install(ToU16(GetParam()), 1);
+  RegisterTable();
+
+  // Any namespace, even one the table does not serve.
+  Answer answer = Ask(&kNamespaceB, W(u"CECriticalSEL"));
+
+  ASSERT_EQ(answer.status, EFI_SUCCESS);
+  EXPECT_EQ(answer.size, 16);
+  EXPECT_EQ(answer.Text(), u"Enabled");
+  EXPECT_TRUE(answer.valueFromPool);
+  ExpectTraces({t::Request(), t::ProductName(GetParam()), t::InOverrideList(GetParam()), t::Overriding()});
+  if (kTracesEnabled) {
+    std::vector<UINTN> levels;
+    for (const auto &message : zelk::host::DebugMessages()) {
+      levels.push_back(message.level);
+    }
+    EXPECT_EQ(levels, (std::vector<UINTN>{DEBUG_VERBOSE, DEBUG_VERBOSE, DEBUG_ERROR, DEBUG_ERROR}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryListedProduct, OverrideTest, ::testing::ValuesIn(kListedProducts));
+
+TEST_F(RequestTest, OverrideAppliesWithoutATableAndWithoutANamespace) {
+  PlatformInfoFake::Install(u"Ondrix field unit K34 F", 1);
+  Answer answer = Ask(nullptr, W(u"CECriticalSEL"));
+  EXPECT_EQ(answer.status, EFI_SUCCESS);
+  EXPECT_EQ(answer.Text(), u"Enabled");
+}
+
+TEST_F(RequestTest, UnlistedProductFallsThroughToTheTable) {
+  PlatformInfoFake::Install(u"Ondrix tower K99", 1);
+  RegisterTable();
+
+  Answer answer = Ask(&kNamespaceA, W(u"CECriticalSEL"));
+
+  ASSERT_EQ(answer.status, EFI_SUCCESS);
+  EXPECT_EQ(answer.Text(), u"Disabled");
+  // The driver was loaded before the platform information existed.
+  std::vector<std::string> expected = {t::Request(), t::ProductName("Ondrix tower K99"), t::NotOverriding()};
+  for (const std::string &line : TableHitTraces(0xFFFF)) {
+    expected.push_back(line);
+  }
+  ExpectTraces(expected);
+}
+
+struct NearMiss {
+  const char *what;
+  std::u16string product;
+};
+
+class ProductNearMissTest : public RequestTest, public ::testing::WithParamInterface<NearMiss> {};
+
+TEST_P(ProductNearMissTest, IsNotListed) {
+  PlatformInfoFake::Install(GetParam().product, 1);
+  RegisterTable();
+  EXPECT_EQ(Ask(&kNamespaceA, W(u"CECriticalSEL")).Text(), u"Disabled");
+  EXPECT_FALSE(IsProductInDefaultOverrideList(W(GetParam().product)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, ProductNearMissTest,
+                         ::testing::Values(NearMiss{"TrailingCharacter", u"Ondrix shelf K21 A "},
+                                           NearMiss{"TrailingLetter", u"Ondrix shelf K21 FX"},
+                                           NearMiss{"Prefix", u"Ondrix shelf K21"},
+                                           NearMiss{"LetterCase", u"ondrix shelf K21 A"},
+                                           NearMiss{"Empty", u""}),
+                         [](const auto &info) { return std::string(info.param.what); });
+
+struct NameVariant {
+  const char *what;
+  std::u16string name;
+  std::u16string value;
+};
+
+class AttributeNameVariantTest : public RequestTest, public ::testing::WithParamInterface<NameVariant> {};
+
+TEST_P(AttributeNameVariantTest, GoesStraightToTheTable) {
+  PlatformInfoFake::Install(u"Ondrix shelf K21 A", 1);
+  RegisterTable();
+
+  Answer answer = Ask(&kNamespaceA, W(GetParam().name));
+
+  EXPECT_EQ(answer.Text(), GetParam().value);
+  std::vector<std::string> traces = Traces();
+  if (kTracesEnabled) {
+    ASSERT_FALSE(traces.empty());
+    EXPECT_EQ(traces.front(), t::LookupEntered());
+  }
+  EXPECT_EQ(PlatformInfoFake::GetPlatformInfoCalls(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AttributeNameVariantTest,
+                         ::testing::Values(NameVariant{"LowerCase", u"cecriticalsel", u"lower"},
+                                           NameVariant{"OneMoreCharacter", u"CECriticalSELX", u""}),
+                         [](const auto &info) { return std::string(info.param.what); });
+
+TEST_F(RequestTest, WithoutPlatformInformationTheOverrideIsSkipped) {
+  EXPECT_EQ(Ask(&kNamespaceA, W(u"CECriticalSEL")).status, EFI_NOT_FOUND);
+  ExpectTraces({t::Request()});
+
+  ClearTraces();
+  RegisterTable();
+  EXPECT_EQ(Ask(&kNamespaceA, W(u"CECriticalSEL")).Text(), u"Disabled");
+  std::vector<std::string> expected = {t::Request()};
+  for (const std::string &line : TableHitTraces(0xFFFF)) {
+    expected.push_back(line);
+  }
+  ExpectTraces(expected);
+}
+
+TEST_F(RequestTest, PlatformWithoutARecordOrANameCountsAsAbsent) {
+  PlatformInfoFake::InstallWithoutRecord();
+  EXPECT_EQ(Ask(&kNamespaceA, W(u"CECriticalSEL")).status, EFI_NOT_FOUND);
+  PlatformInfoFake::Uninstall();
+
+  PlatformInfoFake::Install(std::nullopt, 1);
+  EXPECT_EQ(Ask(&kNamespaceA, W(u"CECriticalSEL")).status, EFI_NOT_FOUND);
+  RegisterTable();
+  EXPECT_EQ(Ask(&kNamespaceA, W(u"CECriticalSEL")).Text(), u"Disabled");
+}
+
+TEST_F(RequestTest, LocateFailureStatusComesBackWhenNoTableIsRegistered) {
+  PlatformInfoFake::Install(u"Ondrix shelf K21 A", 1);
+  fake_.FailNthCall(zelk::host::Service::LocateProtocol, 1, EFI_DEVICE_ERROR);
+  EXPECT_EQ(Ask(&kNamespaceA, W(u"CECriticalSEL")).status, EFI_DEVICE_ERROR);
+
+  RegisterTable();
+  fake_.FailNthCall(zelk::host::Service::LocateProtocol, 1, EFI_DEVICE_ERROR);
+  EXPECT_EQ(Ask(&kNamespaceA, W(u"CECriticalSEL")).Text(), u"Disabled");
+}
+
+TEST_F(RequestTest, ProductNameIsReadAnewOnEveryRequest) {
+  PlatformInfoFake::Install(u"Ondrix tower K99", 1);
+  RegisterTable();
+  EXPECT_EQ(Ask(&kNamespaceA, W(u"CECriticalSEL")).Text(), u"Disabled");
+
+  PlatformInfoFake::Uninstall();
+  PlatformInfoFake::Install(u"Ondrix cabinet K34 B", 1);
+  EXPECT_EQ(Ask(&kNamespaceA, W(u"CECriticalSEL")).Text(), u"Enabled");
+  EXPECT_EQ(PlatformInfoFake::GetPlatformInfoCalls(), 2u);
+}
+
+TEST_F(RequestTest, BeforeAnyTableOnlyTheOverrideAnswers) {
+  PlatformInfoFake::Install(u"Ondrix shelf K34 A", 1);
+  EXPECT_EQ(Ask(&kNamespaceA, W(u"Mode")).status, EFI_NOT_FOUND);
+  ExpectTraces({});
+  EXPECT_EQ(Ask(&kNamespaceA, W(u"CECriticalSEL")).Text(), u"Enabled");
+}
+
+TEST_F(RequestTest, OverrideAllocationFailureReportsOutOfResources) {
+  PlatformInfoFake::Install(u"Ondrix shelf K34 A", 1);
+  RegisterTable();
+  fake_.FailNthCall(zelk::host::Service::AllocatePool, 1, EFI_OUT_OF_RESOURCES);
+
+  UINT16 size = 0;
+  VOID *value = reinterpret_cast<VOID *>(0x1234);
+  PLATFORM_DEFAULT_ATTRIBUTE_PROTOCOL *protocol = LookupProtocol();
+  EXPECT_EQ(protocol->GetDefaultValue(protocol, &kNamespaceA, W(u"CECriticalSEL"), &size, &value),
+            EFI_OUT_OF_RESOURCES);
+  EXPECT_EQ(size, 16);
+  EXPECT_EQ(value, nullptr);
+  EXPECT_EQ(fake_.OutstandingPoolBuffers(), 0u);
+}
+
+struct NullRequestCase {
+  const char *what;
+  bool nullName, nullSize, nullValue;
+};
+
+class RequestNullArgumentTest : public RequestTest, public ::testing::WithParamInterface<NullRequestCase> {};
+
+TEST_P(RequestNullArgumentTest, IsRejectedBeforeAnythingIsRead) {
+  const NullRequestCase &c = GetParam();
+  PlatformInfoFake::Install(u"Ondrix shelf K21 A", 1);
+  RegisterTable();
+  UINT16 size = 0xBEEF;
+  VOID *value = reinterpret_cast<VOID *>(0x1234);
+  PLATFORM_DEFAULT_ATTRIBUTE_PROTOCOL *protocol = LookupProtocol();
+
+  EXPECT_EQ(protocol->GetDefaultValue(protocol, &kNamespaceA, c.nullName ? nullptr : W(u"CECriticalSEL"),
+                                      c.nullSize ? nullptr : &size, c.nullValue ? nullptr : &value),
+            EFI_INVALID_PARAMETER);
+  EXPECT_EQ(size, 0xBEEF);
+  EXPECT_EQ(value, reinterpret_cast<VOID *>(0x1234));
+  EXPECT_EQ(PlatformInfoFake::GetPlatformInfoCalls(), 0u);
+  EXPECT_EQ(fake_.OutstandingPoolBuffers(), 0u);
+  ExpectTraces({});
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPointer, RequestNullArgumentTest,
+                         ::testing::Values(NullRequestCase{"AttributeName", true, false, false},
+                                           NullRequestCase{"Size", false, true, false},
+                                           NullRequestCase{"Value", false, false, true}),
+                         [](const auto &info) { return std::string(info.param.what); });
+
+TEST_F(RequestTest, NullNamespaceIsRejectedByTheTableSearch) {
+  RegisterTable();
+  Answer answer = Ask(nullptr, W(u"Mode"));
+  EXPECT_EQ(answer.status, EFI_INVALID_PARAMETER);
+  EXPECT_FALSE(answer.sizeTouched || answer.valueTouched);
+  ExpectTraces({t::LookupEntered(), t::InvalidParameter()});
+}
+
+TEST_F(RequestTest, SearchUsesTheSkuReadAtEntry) {
+  TableBuilder table({{SKU_MATCH_ONLY, 0xFFFF, kNamespaceA, {Text(u"Mode", u"Unreported")}},
+                      {SKU_MATCH_ALL, 0, kNamespaceA, {Text(u"Mode", u"Any")}}});
+  ASSERT_EQ(Register(table.Table()), EFI_SUCCESS);
+  // No platform information at entry: the SKU is the unreported one.
+  EXPECT_EQ(Ask(&kNamespaceA, W(u"Mode")).Text(), u"Unreported");
+}
+
+}  // namespace
+}  // namespace zelk::test

@@ -1,0 +1,31 @@
+// A substitute for the platform's information protocol: a product name and a
+// SKU that a test chooses, or a protocol that supplies no record at all.
+
+#ifndef ZELK_TEST_PLATFORM_INFO_FAKE_H_
+#define ZELK_TEST_PLATFORM_INFO_FAKE_H_
+
+extern "C" {
+#include <Protocol/ZelkPlatformInfo.h>
+}
+
+#include <optional>
+#include <string>
+
+namespace zelk::test {
+
+class PlatformInfoFake {
+ public:
+  // Installs the protocol on a new handle. A product of nullopt gives a record
+  // whose ProductName is NULL.
+  static EFI_HANDLE Install(std::optional<std::u16string> product, UINT16 skuId);
+  // Installs a protocol whose GetPlatformInfo supplies no record.
+  static EFI_HANDLE InstallWithoutRecord();
+  static void Uninstall();
+  // Forgets everything; the fake's database is reset separately.
+  static void Reset();
+  static unsigned GetPlatformInfoCalls();
+};
+
+}  // namespace zelk::test
+
+#endif

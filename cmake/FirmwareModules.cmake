@@ -1,0 +1,43 @@
+# The firmware code: framework library instances, the driver module and the
+# built-in table hook instances. The same targets build for the host (tests)
+# and for the UEFI target (images).
+
+set(ZELK_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+
+# Library instances with no dependency on boot services.
+add_library(ZelkBaseLibs STATIC
+  ${ZELK_ROOT}/Framework/Library/BaseLib/String.cpp
+  ${ZELK_ROOT}/Framework/Library/BaseMemoryLib/Memory.cpp
+  ${ZELK_ROOT}/Framework/Library/BasePrintLib/PrintLib.cpp
+)
+target_include_directories(ZelkBaseLibs PUBLIC ${ZELK_ROOT}/Framework/Include ${ZELK_ROOT}/Include)
+target_compile_options(ZelkBaseLibs PRIVATE ${ZELK_FIRMWARE_OPTIONS})
+
+# Library instances over boot services. Each module supplies its AutoGen part
+# (gEfiCallerBaseName, constructor lists) and each environment a debug back end.
+add_library(ZelkUefiLibs STATIC
+  ${ZELK_ROOT}/Framework/Library/MemoryAllocationLib/MemoryAllocation.cpp
+  ${ZELK_ROOT}/Framework/Library/UefiBootServicesTableLib/UefiBootServicesTableLib.cpp
+  ${ZELK_ROOT}/Framework/Library/DebugLib/DebugLib.cpp
+  ${ZELK_ROOT}/Framework/Library/UefiDriverEntryPoint/DriverEntryPoint.cpp
+  ${ZELK_ROOT}/Framework/AutoGen/ZelkPlatformAttributeDefaultsPkgGuids.cpp
+)
+target_link_libraries(ZelkUefiLibs PUBLIC ZelkBaseLibs)
+target_compile_options(ZelkUefiLibs PRIVATE ${ZELK_FIRMWARE_OPTIONS})
+
+# The driver module with its generated part, as objects so that every image or
+# test links all of it.
+add_library(ZelkPlatformAttributeDefaultsDxe OBJECT
+  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/ZelkPlatformAttributeDefaultsDxe.cpp
+  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/DefaultRequest.cpp
+  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/DefaultTableLookup.cpp
+  ${ZELK_ROOT}/Framework/AutoGen/ZelkPlatformAttributeDefaultsDxeAutoGen.cpp
+)
+target_link_libraries(ZelkPlatformAttributeDefaultsDxe PUBLIC ZelkUefiLibs)
+target_compile_options(ZelkPlatformAttributeDefaultsDxe PRIVATE ${ZELK_FIRMWARE_OPTIONS})
+
+add_library(BuiltInPlatformDefaultTableLibNull STATIC
+  ${ZELK_ROOT}/Library/BuiltInPlatformDefaultTableLibNull/BuiltInPlatformDefaultTableLibNull.cpp
+)
+target_link_libraries(BuiltInPlatformDefaultTableLibNull PUBLIC ZelkBaseLibs)
+target_compile_options(BuiltInPlatformDefaultTableLibNull PRIVATE ${ZELK_FIRMWARE_OPTIONS})
