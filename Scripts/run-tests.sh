@@ -10,7 +10,7 @@ source Scripts/require-packages.sh
 require_packages "${ZELK_BUILD_PACKAGES[@]}" "${ZELK_FIRMWARE_PACKAGES[@]}"
 
 jobs=$(nproc)
-presets=(host-debug host-release uefi-debug uefi-release)
+presets=(host-debug host-release host-asan uefi-debug uefi-release)
 total_passed=0
 total_failed=0
 status=0
@@ -21,8 +21,12 @@ for preset in "${presets[@]}"; do
   cmake --build --preset "$preset" -j "$jobs"
   echo "=== ${preset}: test"
   log=$(mktemp)
-  if ! ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log"; then
+  if ! ctest --preset "$preset" -j "$jobs" >"$log" 2>&1; then
     status=1
+    # Show what failed, with its output.
+    cat "$log"
+  else
+    grep -E '^(Label Time Summary|[a-z]+ +=|Total Test time)' "$log" || true
   fi
   summary=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
   rm -f "$log"

@@ -100,7 +100,7 @@ GetRunningProductName (
   // The call's status says nothing reliable; the record is what counts, and a
   // platform that supplies none is treated like one without the protocol.
   //
-  PlatformInfo = NULL;
+  PlatformInfo = nullptr;
   PlatformInfoProtocol->GetPlatformInfo (&PlatformInfo);
   if ((PlatformInfo == NULL) || (PlatformInfo->ProductName == NULL)) {
     return EFI_NOT_FOUND;

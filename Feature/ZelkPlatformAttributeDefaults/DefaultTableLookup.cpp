@@ -80,7 +80,7 @@ FindAttributeInSkuTable (
     DEBUG ((DEBUG_VERBOSE, "Checking next attribute.\n"));
   }
 
-  return NULL;
+  return nullptr;
 }
 
 EFI_STATUS
@@ -113,7 +113,7 @@ PlatformAttributeDefaultLookup (
 
   DEBUG ((DEBUG_VERBOSE, "Searching for Attribute %s, SKU %x.\n    namespace %g.\n", AttributeName, SkuId, NamespaceGuid));
 
-  Match = NULL;
+  Match = nullptr;
   for (SkuIndex = 0; (SkuIndex < Table->SkuTableCount) && (Match == NULL); SkuIndex++) {
     SkuTable = &Table->SkuTables[SkuIndex];
     DEBUG ((

@@ -79,7 +79,7 @@ ReadPlatformSkuId (
     return PLATFORM_SKU_NOT_REPORTED;
   }
 
-  PlatformInfo = NULL;
+  PlatformInfo = nullptr;
   PlatformInfoProtocol->GetPlatformInfo (&PlatformInfo);
   if (PlatformInfo == NULL) {
     return PLATFORM_SKU_NOT_REPORTED;
@@ -215,7 +215,7 @@ ZelkPlatformAttributeDefaultsEntryPoint (
     mPlatformAttributeDefaultsInstance.SkuId = ReadPlatformSkuId ();
   }
 
-  BuiltInTable = NULL;
+  BuiltInTable = nullptr;
   if (GetBuiltInPlatformDefaultTable (&BuiltInTable) == EFI_SUCCESS) {
     return PublishWithBuiltInTable (BuiltInTable);
   }

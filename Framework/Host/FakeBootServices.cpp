@@ -109,7 +109,9 @@ std::vector<EFI_HANDLE> FakeBootServices::HandlesWith(const EFI_GUID &guid) cons
 // ---- Events ----
 
 size_t FakeBootServices::OpenEventCount() const { return state_->events.OpenCount(); }
-size_t FakeBootServices::EventsInGroup(const EFI_GUID &group) const { return state_->events.NotifySignalMembersOf(group); }
+size_t FakeBootServices::EventsInGroup(const EFI_GUID &group) const {
+  return state_->events.NotifySignalMembersOf(group);
+}
 EFI_TPL FakeBootServices::CurrentTpl() const { return state_->events.Current(); }
 const std::vector<TplFault> &FakeBootServices::TplFaults() const { return state_->events.Faults(); }
 
@@ -136,7 +138,9 @@ void FakeBootServices::SetPoolLimit(std::optional<size_t> bytes) { state_->pool.
 
 // ---- Fault injection ----
 
-void FakeBootServices::FailNthCall(Service service, unsigned n, EFI_STATUS status) { state_->calls.Arm(service, n, status); }
+void FakeBootServices::FailNthCall(Service service, unsigned n, EFI_STATUS status) {
+  state_->calls.Arm(service, n, status);
+}
 void FakeBootServices::FailNthCallOfAny(unsigned n, EFI_STATUS status) { state_->calls.Arm(std::nullopt, n, status); }
 void FakeBootServices::ClearFaults() { state_->calls.Disarm(); }
 unsigned FakeBootServices::CallCount(Service service) const { return state_->calls.Count(service); }

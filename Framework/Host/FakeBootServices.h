@@ -92,7 +92,7 @@ struct TplFault {
 
 class FakeBootServices {
  public:
-  FakeBootServices();   // aborts with a message when another fake is alive
+  FakeBootServices();  // aborts with a message when another fake is alive
   ~FakeBootServices();
   FakeBootServices(const FakeBootServices &) = delete;
   FakeBootServices &operator=(const FakeBootServices &) = delete;
@@ -111,7 +111,7 @@ class FakeBootServices {
   // protocol, so it exists in the database like a real image handle).
   EFI_HANDLE CreateImageHandle();
   bool HandleExists(EFI_HANDLE handle) const;
-  std::vector<EFI_HANDLE> Handles() const;                   // in creation order
+  std::vector<EFI_HANDLE> Handles() const;                     // in creation order
   std::vector<EFI_GUID> ProtocolsOn(EFI_HANDLE handle) const;  // in installation order
   // The interface installed for guid on handle, or nullptr.
   void *InterfaceOn(EFI_HANDLE handle, const EFI_GUID &guid) const;
@@ -147,6 +147,8 @@ class FakeBootServices {
   // service that cannot fail.
   void FailNthCall(Service service, unsigned n, EFI_STATUS status);
   // The nth call of any implemented service that can fail, counted from now.
+  // CallLog() also holds the calls that cannot fail (and unsupported ones), so
+  // a position in the log is such an n only when none of those came before.
   void FailNthCallOfAny(unsigned n, EFI_STATUS status);
   void ClearFaults();
   unsigned CallCount(Service service) const;

@@ -16,21 +16,59 @@ namespace {
 enum class SlotTable { Boot, Runtime };
 
 const char *const kBootSlotNames[] = {
-  "RaiseTPL", "RestoreTPL", "AllocatePages", "FreePages", "GetMemoryMap", "AllocatePool", "FreePool", "CreateEvent",
-  "SetTimer", "WaitForEvent", "SignalEvent", "CloseEvent", "CheckEvent", "InstallProtocolInterface",
-  "ReinstallProtocolInterface", "UninstallProtocolInterface", "HandleProtocol", "Reserved", "RegisterProtocolNotify",
-  "LocateHandle", "LocateDevicePath", "InstallConfigurationTable", "LoadImage", "StartImage", "Exit", "UnloadImage",
-  "ExitBootServices", "GetNextMonotonicCount", "Stall", "SetWatchdogTimer", "ConnectController",
-  "DisconnectController", "OpenProtocol", "CloseProtocol", "OpenProtocolInformation", "ProtocolsPerHandle",
-  "LocateHandleBuffer", "LocateProtocol", "InstallMultipleProtocolInterfaces", "UninstallMultipleProtocolInterfaces",
-  "CalculateCrc32", "CopyMem", "SetMem", "CreateEventEx",
+    "RaiseTPL",
+    "RestoreTPL",
+    "AllocatePages",
+    "FreePages",
+    "GetMemoryMap",
+    "AllocatePool",
+    "FreePool",
+    "CreateEvent",
+    "SetTimer",
+    "WaitForEvent",
+    "SignalEvent",
+    "CloseEvent",
+    "CheckEvent",
+    "InstallProtocolInterface",
+    "ReinstallProtocolInterface",
+    "UninstallProtocolInterface",
+    "HandleProtocol",
+    "Reserved",
+    "RegisterProtocolNotify",
+    "LocateHandle",
+    "LocateDevicePath",
+    "InstallConfigurationTable",
+    "LoadImage",
+    "StartImage",
+    "Exit",
+    "UnloadImage",
+    "ExitBootServices",
+    "GetNextMonotonicCount",
+    "Stall",
+    "SetWatchdogTimer",
+    "ConnectController",
+    "DisconnectController",
+    "OpenProtocol",
+    "CloseProtocol",
+    "OpenProtocolInformation",
+    "ProtocolsPerHandle",
+    "LocateHandleBuffer",
+    "LocateProtocol",
+    "InstallMultipleProtocolInterfaces",
+    "UninstallMultipleProtocolInterfaces",
+    "CalculateCrc32",
+    "CopyMem",
+    "SetMem",
+    "CreateEventEx",
 };
-static_assert(sizeof(kBootSlotNames) / sizeof(kBootSlotNames[0]) == (sizeof(EFI_BOOT_SERVICES) - sizeof(EFI_TABLE_HEADER)) / 8,
+static_assert(sizeof(kBootSlotNames) / sizeof(kBootSlotNames[0]) ==
+                  (sizeof(EFI_BOOT_SERVICES) - sizeof(EFI_TABLE_HEADER)) / 8,
               "one name for every boot service");
 
 const char *const kRuntimeSlotNames[] = {
-  "GetTime", "SetTime", "GetWakeupTime", "SetWakeupTime", "SetVirtualAddressMap", "ConvertPointer", "GetVariable",
-  "GetNextVariableName", "SetVariable", "GetNextHighMonotonicCount", "ResetSystem",
+    "GetTime",        "SetTime",     "GetWakeupTime",       "SetWakeupTime", "SetVirtualAddressMap",
+    "ConvertPointer", "GetVariable", "GetNextVariableName", "SetVariable",   "GetNextHighMonotonicCount",
+    "ResetSystem",
 };
 static_assert(sizeof(kRuntimeSlotNames) / sizeof(kRuntimeSlotNames[0]) ==
                   (sizeof(EFI_RUNTIME_SERVICES) - sizeof(EFI_TABLE_HEADER)) / 8,
@@ -75,11 +113,11 @@ struct UnsupportedSlot<VOID(EFIAPI *)(Args...), Table, Index> {
   static auto Pointer() { return &Call; }
 };
 
-#define ZELK_UNSUPPORTED_BOOT_SERVICE(Table, Field)                                                    \
-  (Table).Field = UnsupportedSlot<decltype((Table).Field), SlotTable::Boot,                            \
+#define ZELK_UNSUPPORTED_BOOT_SERVICE(Table, Field)                         \
+  (Table).Field = UnsupportedSlot<decltype((Table).Field), SlotTable::Boot, \
                                   SlotIndex(OFFSET_OF(EFI_BOOT_SERVICES, Field))>::Pointer()
-#define ZELK_UNSUPPORTED_RUNTIME_SERVICE(Table, Field)                                                 \
-  (Table).Field = UnsupportedSlot<decltype((Table).Field), SlotTable::Runtime,                         \
+#define ZELK_UNSUPPORTED_RUNTIME_SERVICE(Table, Field)                         \
+  (Table).Field = UnsupportedSlot<decltype((Table).Field), SlotTable::Runtime, \
                                   SlotIndex(OFFSET_OF(EFI_RUNTIME_SERVICES, Field))>::Pointer()
 
 // ---- Implemented services ----
@@ -116,7 +154,12 @@ EFI_STATUS EFIAPI FakeAllocatePool(IN EFI_MEMORY_TYPE PoolType, IN UINTN Size, O
     }
     return *failure;
   }
-  return state.pool.Allocate(PoolType, Size, Buffer);
+  // An OEM pool type is beyond the range a C++ enum may hold, so the value is
+  // read as the bits the C caller passed.
+  UINT32 rawType;
+  static_assert(sizeof(rawType) == sizeof(PoolType), "EFI_MEMORY_TYPE is 32 bits wide");
+  std::memcpy(&rawType, &PoolType, sizeof(rawType));
+  return state.pool.Allocate(rawType, Size, Buffer);
 }
 
 EFI_STATUS EFIAPI FakeFreePool(IN VOID *Buffer) {
@@ -167,7 +210,12 @@ EFI_STATUS EFIAPI FakeInstallProtocolInterface(IN OUT EFI_HANDLE *Handle, IN EFI
   if (auto failure = state.calls.Record(Service::InstallProtocolInterface)) {
     return *failure;
   }
-  return state.protocols.Install(Handle, Protocol, InterfaceType, Interface);
+  // Only EFI_NATIVE_INTERFACE is in the C++ enum's range; other values a C
+  // caller passes are read as bits, to be rejected.
+  UINT32 rawType;
+  static_assert(sizeof(rawType) == sizeof(InterfaceType), "EFI_INTERFACE_TYPE is 32 bits wide");
+  std::memcpy(&rawType, &InterfaceType, sizeof(rawType));
+  return state.protocols.Install(Handle, Protocol, rawType, Interface);
 }
 
 EFI_STATUS EFIAPI FakeUninstallProtocolInterface(IN EFI_HANDLE Handle, IN EFI_GUID *Protocol, IN VOID *Interface) {

@@ -14,10 +14,8 @@ bool ServiceCanFail(Service service) {
     case Service::RestoreTPL:
     case Service::CopyMem:
     case Service::SetMem:
-    case Service::Unsupported:
-      return false;
-    default:
-      return true;
+    case Service::Unsupported: return false;
+    default: return true;
   }
 }
 
@@ -38,8 +36,9 @@ std::optional<EFI_STATUS> CallRecorder::Record(Service service) {
       failure = fault.status;
     }
   }
-  armed_.erase(std::remove_if(armed_.begin(), armed_.end(), [](const ArmedFault &fault) { return fault.remaining == 0; }),
-               armed_.end());
+  armed_.erase(
+      std::remove_if(armed_.begin(), armed_.end(), [](const ArmedFault &fault) { return fault.remaining == 0; }),
+      armed_.end());
   return failure;
 }
 

@@ -24,12 +24,9 @@ bool IsKnownType(UINT32 type) {
 
 const char *FaultText(TplFault::Kind kind) {
   switch (kind) {
-    case TplFault::Kind::RestoreAboveCurrent:
-      return "RestoreTPL to a TPL above the current one";
-    case TplFault::Kind::RaiseBelowCurrent:
-      return "RaiseTPL to a TPL below the current one";
-    case TplFault::Kind::RaiseAboveHighLevel:
-      return "RaiseTPL above TPL_HIGH_LEVEL";
+    case TplFault::Kind::RestoreAboveCurrent: return "RestoreTPL to a TPL above the current one";
+    case TplFault::Kind::RaiseBelowCurrent: return "RaiseTPL to a TPL below the current one";
+    case TplFault::Kind::RaiseAboveHighLevel: return "RaiseTPL above TPL_HIGH_LEVEL";
   }
   return "?";
 }

@@ -20,18 +20,17 @@ constexpr UINTN kLargestAllocation = UINTN{1} << 30;
 
 constexpr UINT32 kFirstOemMemoryType = 0x70000000;
 
-bool IsValidPoolType(EFI_MEMORY_TYPE type) {
-  UINT32 value = static_cast<UINT32>(type);
-  if (value >= kFirstOemMemoryType) {
+bool IsValidPoolType(UINT32 type) {
+  if (type >= kFirstOemMemoryType) {
     return true;  // OEM and OS loader ranges
   }
-  return value < EfiMaxMemoryType && type != EfiConventionalMemory && type != EfiPersistentMemory &&
+  return type < EfiMaxMemoryType && type != EfiConventionalMemory && type != EfiPersistentMemory &&
          type != EfiUnacceptedMemoryType;
 }
 
 }  // namespace
 
-EFI_STATUS PoolTracker::Allocate(EFI_MEMORY_TYPE type, UINTN size, void **buffer) {
+EFI_STATUS PoolTracker::Allocate(UINT32 type, UINTN size, void **buffer) {
   if (buffer == nullptr) {
     return EFI_INVALID_PARAMETER;
   }

@@ -19,7 +19,9 @@ class PoolTracker {
   PoolTracker(const PoolTracker &) = delete;
   PoolTracker &operator=(const PoolTracker &) = delete;
 
-  EFI_STATUS Allocate(EFI_MEMORY_TYPE type, UINTN size, void **buffer);
+  // type is the raw pool type: firmware also accepts OEM and OS values that
+  // lie outside EFI_MEMORY_TYPE's enumerators.
+  EFI_STATUS Allocate(UINT32 type, UINTN size, void **buffer);
   EFI_STATUS Free(void *buffer);
 
   size_t OutstandingBuffers() const { return outstanding_.size(); }

@@ -18,7 +18,8 @@ int imageHandleMarkerInterface;
 }  // namespace
 
 const ProtocolDatabase::Installed *ProtocolDatabase::Find(const Protocols &protocols, const EFI_GUID &guid) {
-  auto it = std::find_if(protocols.begin(), protocols.end(), [&](const Installed &entry) { return entry.guid == guid; });
+  auto it =
+      std::find_if(protocols.begin(), protocols.end(), [&](const Installed &entry) { return entry.guid == guid; });
   return it == protocols.end() ? nullptr : &*it;
 }
 
@@ -27,7 +28,7 @@ const ProtocolDatabase::Protocols *ProtocolDatabase::ProtocolsOf(EFI_HANDLE hand
   return it == handles_.end() ? nullptr : &it->second;
 }
 
-EFI_STATUS ProtocolDatabase::Install(EFI_HANDLE *handle, const EFI_GUID *guid, EFI_INTERFACE_TYPE type, void *interface) {
+EFI_STATUS ProtocolDatabase::Install(EFI_HANDLE *handle, const EFI_GUID *guid, UINT32 type, void *interface) {
   if (handle == nullptr || guid == nullptr || type != EFI_NATIVE_INTERFACE) {
     return EFI_INVALID_PARAMETER;
   }
@@ -49,8 +50,9 @@ EFI_STATUS ProtocolDatabase::Uninstall(EFI_HANDLE handle, const EFI_GUID *guid, 
     return EFI_INVALID_PARAMETER;
   }
   Protocols &protocols = it->second;
-  auto entry = std::find_if(protocols.begin(), protocols.end(),
-                            [&](const Installed &installed) { return installed.guid == *guid && installed.interface == interface; });
+  auto entry = std::find_if(protocols.begin(), protocols.end(), [&](const Installed &installed) {
+    return installed.guid == *guid && installed.interface == interface;
+  });
   if (entry == protocols.end()) {
     return EFI_NOT_FOUND;
   }

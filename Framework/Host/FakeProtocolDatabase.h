@@ -22,7 +22,8 @@ struct ProtocolPair {
 // table's trampolines add those.
 class ProtocolDatabase {
  public:
-  EFI_STATUS Install(EFI_HANDLE *handle, const EFI_GUID *guid, EFI_INTERFACE_TYPE type, void *interface);
+  // type is the raw interface type, as a C caller may pass any value.
+  EFI_STATUS Install(EFI_HANDLE *handle, const EFI_GUID *guid, UINT32 type, void *interface);
   EFI_STATUS Uninstall(EFI_HANDLE handle, const EFI_GUID *guid, void *interface);
   EFI_STATUS Get(EFI_HANDLE handle, const EFI_GUID *guid, void **interface) const;
   EFI_STATUS Locate(const EFI_GUID *guid, void **interface) const;

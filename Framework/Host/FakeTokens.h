@@ -12,7 +12,7 @@ namespace zelk::host::fake {
 // and the non-canonical x64 address range makes any dereference fault at once.
 enum class TokenKind : std::uintptr_t {
   Handle = 0x0000F0A000000000,
-  Event  = 0x0000F0E000000000,
+  Event = 0x0000F0E000000000,
 };
 
 inline void *NewToken(TokenKind kind) {

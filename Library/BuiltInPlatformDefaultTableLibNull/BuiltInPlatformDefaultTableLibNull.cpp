@@ -14,6 +14,6 @@ GetBuiltInPlatformDefaultTable (
   OUT CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  **Table
   )
 {
-  *Table = NULL;
+  *Table = nullptr;
   return EFI_NOT_FOUND;
 }

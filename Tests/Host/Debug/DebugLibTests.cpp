@@ -75,6 +75,7 @@ TEST_F(DebugLibTest, LongMessagesAreCutTo255Characters) {
 TEST_F(DebugLibTest, FailedAssertionReportsModuleFileLineAndText) {
   const int line = __LINE__ + 1;
   ASSERT (1 + 1 == 3);
+  (void)line;
 
   std::vector<std::string> reports = zelk::host::AssertionReports();
   zelk::host::ClearDebugMessages();
