@@ -1,0 +1,27 @@
+/** @file
+  The standard entry of a UEFI application image.
+**/
+
+#ifndef UEFI_APPLICATION_ENTRY_POINT_H_
+#define UEFI_APPLICATION_ENTRY_POINT_H_
+
+#include <Uefi.h>
+
+/**
+  The image's entry: run the library constructors, then the module's entry
+  point, then the library destructors, since an application is unloaded when
+  it returns.
+
+  @param[in] ImageHandle  Handle of the loaded image.
+  @param[in] SystemTable  The UEFI system table.
+
+  @return The status of the module's entry point.
+**/
+EFI_STATUS
+EFIAPI
+_ModuleEntryPoint (
+  IN EFI_HANDLE        ImageHandle,
+  IN EFI_SYSTEM_TABLE  *SystemTable
+  );
+
+#endif

@@ -1,0 +1,38 @@
+/** @file
+  Port I/O of x64 firmware: byte reads and writes of the processor's I/O space.
+**/
+
+#ifndef IO_LIB_H_
+#define IO_LIB_H_
+
+#include <Base.h>
+
+/**
+  Read a byte from an I/O port.
+
+  @param[in] Port  The I/O port.
+
+  @return The byte read.
+**/
+UINT8
+EFIAPI
+IoRead8 (
+  IN UINTN  Port
+  );
+
+/**
+  Write a byte to an I/O port.
+
+  @param[in] Port   The I/O port.
+  @param[in] Value  The byte to write.
+
+  @return Value.
+**/
+UINT8
+EFIAPI
+IoWrite8 (
+  IN UINTN  Port,
+  IN UINT8  Value
+  );
+
+#endif

@@ -1,0 +1,95 @@
+/** @file
+  Lookups as a consumer module makes them: locate the lookup protocol, ask,
+  check the answer, free it with the boot-services pool free.
+**/
+
+extern "C" {
+#include <Uefi.h>
+#include <Library/BaseMemoryLib.h>
+#include <Library/PrintLib.h>
+#include <Library/UefiBootServicesTableLib.h>
+#include "ZelkFirmwareTestApp.h"
+}
+
+//
+// What the outputs hold before a lookup: a failed lookup must leave them so.
+//
+#define UNTOUCHED_SIZE  0xA5A5
+STATIC UINT8  mUntouchedValue;
+
+/**
+  Make one lookup and check its answer.
+
+  @param[in] Lookup  The lookup protocol.
+  @param[in] Case    The lookup and its expected answer.
+**/
+STATIC
+VOID
+RunLookupCase (
+  IN PLATFORM_DEFAULT_ATTRIBUTE_PROTOCOL  *Lookup,
+  IN CONST LOOKUP_CASE                    *Case
+  )
+{
+  CHAR8       Name[CHECK_NAME_LENGTH];
+  EFI_STATUS  Status;
+  UINT16      Size;
+  VOID        *Value;
+
+  AsciiSPrint (Name, sizeof (Name), "lookup:%a", Case->Name);
+  MarkStep (Name);
+
+  Size   = UNTOUCHED_SIZE;
+  Value  = &mUntouchedValue;
+  Status = Lookup->GetDefaultValue (Lookup, Case->Namespace, Case->AttributeName, &Size, &Value);
+
+  AsciiSPrint (Name, sizeof (Name), "lookup:%a:status", Case->Name);
+  if (!CheckStatus (Name, Status, Case->Status)) {
+    return;
+  }
+
+  if (EFI_ERROR (Status)) {
+    AsciiSPrint (Name, sizeof (Name), "lookup:%a:outputs-untouched", Case->Name);
+    Check ((Size == UNTOUCHED_SIZE) && (Value == &mUntouchedValue), Name, "size %d, value %p", (INT32)Size, Value);
+    return;
+  }
+
+  AsciiSPrint (Name, sizeof (Name), "lookup:%a:value", Case->Name);
+  Check (
+    (Value != NULL) && (Value != &mUntouchedValue) && (Size == Case->ValueSize) &&
+    (CompareMem (Value, Case->Value, Case->ValueSize) == 0),
+    Name,
+    "size %d (expected %d), value \"%.*s\"",
+    (INT32)Size,
+    (INT32)Case->ValueSize,
+    (UINTN)(Size / sizeof (CHAR16)),
+    Value
+    );
+
+  //
+  // The answer is the caller's pool buffer: the firmware's pool must take it back.
+  //
+  if ((Value != NULL) && (Value != &mUntouchedValue)) {
+    AsciiSPrint (Name, sizeof (Name), "lookup:%a:free-pool", Case->Name);
+    CheckStatus (Name, gBS->FreePool (Value), EFI_SUCCESS);
+  }
+}
+
+VOID
+RunLookupCases (
+  IN CONST LOOKUP_CASE  *Cases,
+  IN UINTN              CaseCount
+  )
+{
+  PLATFORM_DEFAULT_ATTRIBUTE_PROTOCOL  *Lookup;
+  UINTN                                Index;
+
+  Lookup = LocateLookupProtocol ();
+  if (Lookup == NULL) {
+    Check (FALSE, Cases[0].Name, "lookup protocol not installed");
+    return;
+  }
+
+  for (Index = 0; Index < CaseCount; Index++) {
+    RunLookupCase (Lookup, &Cases[Index]);
+  }
+}

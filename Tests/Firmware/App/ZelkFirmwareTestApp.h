@@ -1,0 +1,349 @@
+/** @file
+  Private declarations of the firmware test application: it plays the
+  platform's other modules around the platform attribute defaults driver in
+  real firmware (platform information provider, table provider, publisher,
+  consumer) and reports what it sees.
+
+  Results go to the debug console port 0x402, one line per check; step
+  markers go to COM1 between the driver's traces, so that the host can tell
+  which traces each step caused.
+**/
+
+#ifndef ZELK_FIRMWARE_TEST_APP_H_
+#define ZELK_FIRMWARE_TEST_APP_H_
+
+#include <Uefi.h>
+#include <ZelkPlatformDefaultTable.h>
+#include <Protocol/ZelkPlatformDefaultAttribute.h>
+#include <Protocol/ZelkPlatformDefaultTableRegistration.h>
+
+//
+// u"" literals are char16_t in C++, while CHAR16 is a 16-bit integer type.
+//
+#define TEST_UTF16(Literal)  ((CONST CHAR16 *)(u"" Literal))
+
+///
+/// A UTF-16 string value with its terminator, as tables hand values out.
+///
+#define TEST_STRING_VALUE(Literal)  (CONST VOID *)(u"" Literal), (UINT16)sizeof (u"" Literal)
+
+///
+/// Where the host puts the driver image under test, on the application's volume.
+///
+#define TEST_DRIVER_PATH  TEST_UTF16 ("\\EFI\\Zelk\\ZelkPlatformAttributeDefaultsDxe.efi")
+
+///
+/// The file on the application's volume that names the scenario to run.
+///
+#define TEST_SCENARIO_PATH  TEST_UTF16 ("\\zelk-scenario.txt")
+
+#define TEST_SCENARIO_NAME_LENGTH  64
+
+///
+/// Longest name of a check, terminator included.
+///
+#define CHECK_NAME_LENGTH  96
+
+//
+// ---- Results and step markers (TestReport.cpp) ----
+//
+
+/**
+  Record a check: "PASS Name" or "FAIL Name: details" on the results channel.
+
+  @param[in] Passed      Whether the check held.
+  @param[in] Name        Name of the check, unique within the scenario.
+  @param[in] FailFormat  ASCII format of the details printed on failure.
+  @param[in] ...         Arguments of FailFormat.
+
+  @return Passed.
+**/
+BOOLEAN
+EFIAPI
+Check (
+  IN BOOLEAN      Passed,
+  IN CONST CHAR8  *Name,
+  IN CONST CHAR8  *FailFormat,
+  ...
+  );
+
+/**
+  Record a check that a status is the expected one.
+
+  @param[in] Name      Name of the check.
+  @param[in] Actual    The status returned.
+  @param[in] Expected  The status the check wants.
+
+  @return TRUE when the statuses are equal.
+**/
+BOOLEAN
+CheckStatus (
+  IN CONST CHAR8  *Name,
+  IN EFI_STATUS   Actual,
+  IN EFI_STATUS   Expected
+  );
+
+/**
+  Write "INFO text" on the results channel; the host shows it, nothing more.
+
+  @param[in] Format  ASCII format.
+  @param[in] ...     Arguments of Format.
+**/
+VOID
+EFIAPI
+ReportInfo (
+  IN CONST CHAR8  *Format,
+  ...
+  );
+
+/**
+  Write a step marker on COM1: every driver trace up to the next marker
+  belongs to this step.
+
+  @param[in] StepName  Name of the step, without blanks.
+**/
+VOID
+MarkStep (
+  IN CONST CHAR8  *StepName
+  );
+
+/**
+  Write the final line "DONE passed=N failed=M" on the results channel.
+**/
+VOID
+ReportSummary (
+  VOID
+  );
+
+//
+// ---- The application's volume (EspFiles.cpp) ----
+//
+
+/**
+  Read a small text file from the application's own volume.
+
+  @param[in]  Path        Path of the file on the volume.
+  @param[out] Text        Receives the file's first bytes, NUL-terminated,
+                          with trailing blanks and line ends removed.
+  @param[in]  TextLength  Size of Text in bytes.
+
+  @retval EFI_SUCCESS  Text holds the file's text.
+  @retval Others       The volume or the file could not be read.
+**/
+EFI_STATUS
+ReadTextFileFromOwnVolume (
+  IN  CONST CHAR16  *Path,
+  OUT CHAR8         *Text,
+  IN  UINTN         TextLength
+  );
+
+/**
+  Build the device path of a file on the application's own volume.
+
+  @param[in]  Path        Path of the file on the volume.
+  @param[out] DevicePath  Receives a pool buffer with the device path.
+
+  @retval EFI_SUCCESS  *DevicePath is the file's device path; free it with FreePool.
+  @retval Others       The volume's device path is unavailable or the pool is short.
+**/
+EFI_STATUS
+BuildFileDevicePathOnOwnVolume (
+  IN  CONST CHAR16              *Path,
+  OUT EFI_DEVICE_PATH_PROTOCOL  **DevicePath
+  );
+
+//
+// ---- The platform around the driver (PlatformServices.cpp) ----
+//
+
+/**
+  Load the driver under test from the application's volume with the
+  firmware's LoadImage and start it, and check that it stays resident.
+
+  @param[out] DriverImage  Receives the driver's image handle.
+
+  @retval EFI_SUCCESS  The driver is loaded and its entry returned success.
+  @retval Others       LoadImage or StartImage failed; the checks say which.
+**/
+EFI_STATUS
+LoadDriverUnderTest (
+  OUT EFI_HANDLE  *DriverImage
+  );
+
+/**
+  Count the handles that carry a protocol.
+
+  @param[in]  Protocol     The protocol's GUID.
+  @param[out] FirstHandle  Receives the first such handle, or NULL when none.
+
+  @return The number of handles.
+**/
+UINTN
+CountHandlesWithProtocol (
+  IN  EFI_GUID    *Protocol,
+  OUT EFI_HANDLE  *FirstHandle
+  );
+
+/**
+  Signal the publish event group as a platform module would: create an
+  event in the group, signal it, close it.
+
+  @return The first failing status of the three services, or EFI_SUCCESS.
+**/
+EFI_STATUS
+SignalPublishGroup (
+  VOID
+  );
+
+/**
+  Install the substitute platform information protocol on a new handle.
+
+  @param[in] ProductName  The product name it reports; the caller keeps it valid.
+  @param[in] SkuId        The SKU it reports.
+
+  @return The status of the installation.
+**/
+EFI_STATUS
+InstallPlatformInfo (
+  IN CONST CHAR16  *ProductName,
+  IN UINT16        SkuId
+  );
+
+/**
+  Change the product name that the installed substitute reports.
+
+  @param[in] ProductName  The new name; the caller keeps it valid.
+**/
+VOID
+SetPlatformProductName (
+  IN CONST CHAR16  *ProductName
+  );
+
+/**
+  Locate the driver's lookup protocol.
+
+  @return The protocol, or NULL when it is not installed.
+**/
+PLATFORM_DEFAULT_ATTRIBUTE_PROTOCOL *
+LocateLookupProtocol (
+  VOID
+  );
+
+/**
+  Locate the driver's registration protocol.
+
+  @return The protocol, or NULL when it is not installed.
+**/
+PLATFORM_DEFAULT_TABLE_REGISTRATION_PROTOCOL *
+LocateRegistrationProtocol (
+  VOID
+  );
+
+/**
+  Register a table (or NULL) through the registration protocol and check
+  the status.
+
+  @param[in] Name   Name of the check.
+  @param[in] Table  The table, or NULL to withdraw.
+**/
+VOID
+RegisterTableChecked (
+  IN CONST CHAR8                             *Name,
+  IN CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  *Table OPTIONAL
+  );
+
+//
+// ---- Lookups as a consumer makes them (LookupChecks.cpp) ----
+//
+
+///
+/// One lookup and the answer it must get.
+///
+typedef struct {
+  ///
+  /// Name of the step and of its checks, without blanks.
+  ///
+  CONST CHAR8       *Name;
+  CONST EFI_GUID    *Namespace;
+  CONST CHAR16      *AttributeName;
+  EFI_STATUS        Status;
+  ///
+  /// The value's bytes and byte count on EFI_SUCCESS.
+  ///
+  CONST VOID        *Value;
+  UINT16            ValueSize;
+} LOOKUP_CASE;
+
+/**
+  Make each lookup through the lookup protocol, each as its own step, and
+  check status, size and bytes; free every answer with FreePool and check that
+  a failed lookup left the outputs alone.
+
+  @param[in] Cases      The lookups.
+  @param[in] CaseCount  Number of lookups.
+**/
+VOID
+RunLookupCases (
+  IN CONST LOOKUP_CASE  *Cases,
+  IN UINTN              CaseCount
+  );
+
+//
+// ---- Test tables and namespaces (TestTables.cpp) ----
+//
+
+extern CONST EFI_GUID  gTestNamespaceA;
+extern CONST EFI_GUID  gTestNamespaceB;
+extern CONST EFI_GUID  gTestNamespaceUnknown;
+
+///
+/// Several SKU tables, two namespaces and every match kind.
+///
+extern CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  gLookupTable;
+///
+/// gLookupTable's records under a Version of 2.
+///
+extern CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  gLookupTableVersion2;
+///
+/// One all-SKU table for namespace A: BootMode is "Replaced".
+///
+extern CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  gReplacementTable;
+///
+/// One all-SKU table for namespace A that holds CECriticalSEL "Disabled".
+///
+extern CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  gOverrideTable;
+///
+/// SKU tables for SKU 1, for the unreported SKU 0xFFFF and for all SKUs.
+///
+extern CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  gUnreportedSkuTable;
+
+//
+// ---- Scenarios, one per boot ----
+//
+
+VOID
+RunEventPathScenario (
+  VOID
+  );
+
+VOID
+RunLookupScenario (
+  VOID
+  );
+
+VOID
+RunOverrideScenario (
+  VOID
+  );
+
+VOID
+RunNoPlatformInfoScenario (
+  VOID
+  );
+
+VOID
+RunImmediatePathScenario (
+  VOID
+  );
+
+#endif

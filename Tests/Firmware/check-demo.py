@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Run the demo (Demo/run-demo.sh) on already built images and check that the
+Shell flow works end to end: the sample platform reports the product and SKU
+from its settings file, the driver and the sample provider load, each query
+prints the answer the sample table and the override give, and the query
+command rejects wrong arguments with its usage.
+
+Usage: check-demo.py --build-dir BUILD/uefi-debug
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+SETUP = "3F8E2A61-94C7-4B1D-A0E5-7C2B9D4F1E36"
+SERVER = "B5D14C92-2E7A-4F63-9C08-61A3E7F4D25B"
+
+# (product, SKU, the console lines that must appear in this order)
+RUNS = [
+    ("Ondrix shelf K21 A", "2", [
+        'PlatformInfoSample: product "Ondrix shelf K21 A", SKU 0x2: Success',
+        "Platform Attribute Defaults Loading ....",
+        "SampleTableProvider: registered 3 SKU tables: Success",
+        "Platform Attribute Defaults delayed protocol install Success.",
+        SETUP + " CECriticalSEL", "  Status: Success", "  Size:   16 bytes", '  Value:  "Enabled"',
+        SETUP + " Turbo", "  Status: Success", "  Size:   18 bytes", '  Value:  "Disabled"',
+        SETUP + " PcieAspm", "  Status: Success", "  Size:   10 bytes", '  Value:  "Auto"',
+        SERVER + " WatchdogTimer", "  Status: Success", "  Size:   16 bytes", '  Value:  "Enabled"',
+        SETUP + " WatchdogTimer", "  Status: Not Found",
+        'ZelkDefaultsQuery: "3F8E2A61-94C7" is not a namespace GUID (8-4-4-4-12 hex digits)',
+        "usage: ZelkDefaultsQuery NAMESPACE-GUID ATTRIBUTE-NAME",
+        "ZelkDefaultsQuery: expected 2 arguments, got 1",
+        "usage: ZelkDefaultsQuery NAMESPACE-GUID ATTRIBUTE-NAME",
+    ]),
+    # An unlisted product on another SKU: the table answers CECriticalSEL,
+    # and Turbo comes from the all-SKU table.
+    ("Ondrix cabinet K99 Z", "0x5", [
+        'PlatformInfoSample: product "Ondrix cabinet K99 Z", SKU 0x5: Success',
+        "ZelkGetPlatformNvramDefaultAttributeValue(): NOT Overriding Default",
+        SETUP + " CECriticalSEL", "  Status: Success", "  Size:   18 bytes", '  Value:  "Disabled"',
+        SETUP + " Turbo", "  Status: Success", "  Size:   16 bytes", '  Value:  "Enabled"',
+    ]),
+]
+
+ESCAPE_SEQUENCE = re.compile(r"\x1b\[[0-9;?=]*[A-Za-z]")
+
+
+def run(build_dir, product, sku, expected):
+    with tempfile.TemporaryDirectory(prefix="zelk-demo-check-") as work:
+        log = os.path.join(work, "console.log")
+        completed = subprocess.run(
+            [os.path.join(ROOT, "Demo", "run-demo.sh"), "--no-build", "--build-dir", build_dir,
+             "--product", product, "--sku", sku, "--timeout", "120", "--log", log],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT, check=False)
+        with open(log, "rb") as console:
+            lines = [ESCAPE_SEQUENCE.sub("", line).rstrip("\r")
+                     for line in console.read().decode("latin-1").split("\n")]
+    failures = []
+    if completed.returncode != 0:
+        failures.append(f"run-demo.sh exited with {completed.returncode}")
+    position = 0
+    for want in expected:
+        try:
+            position = lines.index(want, position) + 1
+        except ValueError:
+            failures.append(f"missing, or out of order: {want!r}")
+            break
+    return failures, lines
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build-dir", required=True)
+    arguments = parser.parse_args()
+    status = 0
+    for product, sku, expected in RUNS:
+        failures, lines = run(os.path.abspath(arguments.build_dir), product, sku, expected)
+        print(f"demo with product {product!r}, SKU {sku}: {'FAILED' if failures else 'as expected'}")
+        if failures:
+            status = 1
+            for failure in failures:
+                print("  " + failure)
+            print("--- console ---")
+            print("\n".join(lines))
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())

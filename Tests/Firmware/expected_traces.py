@@ -1,0 +1,227 @@
+"""The driver's trace lines that each firmware test step must produce (debug
+configuration), and the shapes of every line the driver can trace.
+
+Steps are named by the test application's markers on COM1; a step's lines are
+everything the driver wrote between its marker and the next one. Steps not
+listed here are still checked against DRIVER_TRACE_PATTERNS.
+"""
+
+import re
+
+GROUP = "6272382E-0E89-4CFC-8918-18425BF92537"
+NS_A = "1B2E3F40-5A6B-4C7D-8E9F-A0B1C2D3E4F5"
+NS_B = "7C1D2E3F-4A5B-4D6E-9F80-716253443526"
+NS_UNKNOWN = "00C0FFEE-0000-4000-8000-000000000001"
+
+REQUEST = "ZelkGetPlatformNvramDefaultAttributeValue()"
+LIST = "IsProductInDefaultOverrideList()"
+
+# Every line the driver traces, one regular expression per message line.
+DRIVER_TRACE_PATTERNS = [re.compile(pattern) for pattern in (
+    r"",
+    r"Platform Attribute Defaults Loading \.\.\.\.",
+    r"Creating event in group .+\.",
+    r"    [0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}",
+    r"Platform Attribute Defaults delayed protocol install .+\.",
+    r"Platform Attribute Defaults protocol install .+\.",
+    r"Platform Attribute Default Lookup Entered\.",
+    r"Platform Attribute Default Invalid Parameter\.",
+    r"Platform Attribute Default Incompatible Version\.",
+    r"Searching for Attribute .*, SKU [0-9A-F]+\.",
+    r"    namespace [0-9A-F-]{36}\.",
+    r"SKU Table for Match (All|Only) [0-9A-F]+\.",
+    r"Start checking attributes for SKU [0-9A-F]+\.",
+    r"Attribute: .*, with Default .*\.",
+    r"Checking next attribute\.",
+    r"Checking Next SKU Table",
+    r"Found .* default value .*\.",
+    r"Platform Attribute Default Exit, .+\.",
+    re.escape(REQUEST) + r": Request for \"CECriticalSEL\" Default Value",
+    re.escape(LIST) + r":  ProductName is \".*\"\.",
+    re.escape(LIST) + r":  .* in Default Override List",
+    re.escape(REQUEST) + r": Overriding Default set to Enabled",
+    re.escape(REQUEST) + r": NOT Overriding Default",
+)]
+
+EVENT_PATH_LOAD = [
+    "Platform Attribute Defaults Loading ....",
+    "Creating event in group Success.",
+    "    " + GROUP,
+]
+DELAYED_INSTALL = ["Platform Attribute Defaults delayed protocol install Success."]
+ENTERED = "Platform Attribute Default Lookup Entered."
+SUCCESS_EXIT = "Platform Attribute Default Exit, Success."
+NOT_FOUND_EXIT = "Platform Attribute Default Exit, Not Found."
+NEXT_ATTRIBUTE = "Checking next attribute."
+NEXT_SKU = "Checking Next SKU Table"
+
+
+def request_lines(product, listed):
+    """The request and override-list lines of a CECriticalSEL request."""
+    lines = [
+        REQUEST + ': Request for "CECriticalSEL" Default Value',
+        LIST + ':  ProductName is "' + product + '".',
+    ]
+    if listed:
+        return lines + [LIST + ":  " + product + " in Default Override List",
+                        "", REQUEST + ": Overriding Default set to Enabled", ""]
+    return lines + ["", REQUEST + ": NOT Overriding Default", ""]
+
+
+def searching(name, sku, namespace):
+    return ["Searching for Attribute " + name + ", SKU " + sku + ".", "    namespace " + namespace + "."]
+
+
+def sku_table(kind, sku, namespace):
+    return ["SKU Table for Match " + kind + " " + sku + ".", "    namespace " + namespace + "."]
+
+
+EXPECTED_STEPS = {
+    "event-path": {
+        "load": EVENT_PATH_LOAD,
+        "loaded": [],
+        "signal-1": DELAYED_INSTALL,
+        "signal-2": [],
+        "lookup:before-table:A/BootMode": [],
+        "register-replacement-table": [],
+        "lookup:with-table:A/BootMode": [ENTERED, *searching("BootMode", "3", NS_A),
+                                         *sku_table("All", "0", NS_A),
+                                         "Start checking attributes for SKU 0.",
+                                         "Attribute: BootMode, with Default Replaced.",
+                                         "Found BootMode default value Replaced.",
+                                         SUCCESS_EXIT],
+    },
+    "lookups": {
+        "load": EVENT_PATH_LOAD,
+        "signal": DELAYED_INSTALL,
+        "lookup:no-table:A/BootMode": [],
+        "lookup:A/BootMode": [ENTERED, *searching("BootMode", "5", NS_A),
+                              *sku_table("Only", "5", NS_A),
+                              "Start checking attributes for SKU 5.",
+                              "Attribute: BootMode, with Default Fast.",
+                              "Found BootMode default value Fast.",
+                              SUCCESS_EXIT],
+        "lookup:A/Turbo": [ENTERED, *searching("Turbo", "5", NS_A),
+                           *sku_table("Only", "5", NS_A),
+                           "Start checking attributes for SKU 5.",
+                           "Attribute: BootMode, with Default Fast.", NEXT_ATTRIBUTE,
+                           "Attribute: PxeBoot, with Default Disabled.", NEXT_ATTRIBUTE,
+                           NEXT_SKU,
+                           *sku_table("Only", "6", NS_A), NEXT_SKU,
+                           *sku_table("All", "0", NS_A),
+                           "Start checking attributes for SKU 0.",
+                           "Attribute: BootMode, with Default Normal.", NEXT_ATTRIBUTE,
+                           "Attribute: Turbo, with Default Auto.",
+                           "Found Turbo default value Auto.",
+                           SUCCESS_EXIT],
+        "lookup:B/Turbo": [ENTERED, *searching("Turbo", "5", NS_B),
+                           *sku_table("Only", "5", NS_A), NEXT_SKU,
+                           *sku_table("Only", "6", NS_A), NEXT_SKU,
+                           *sku_table("All", "0", NS_A), NEXT_SKU,
+                           *sku_table("All", "0", NS_B),
+                           "Start checking attributes for SKU 0.",
+                           "Attribute: Turbo, with Default On.",
+                           "Found Turbo default value On.",
+                           SUCCESS_EXIT],
+        "lookup:A/EmptyValue": [ENTERED, *searching("EmptyValue", "5", NS_A),
+                                *sku_table("Only", "5", NS_A),
+                                "Start checking attributes for SKU 5.",
+                                "Attribute: BootMode, with Default Fast.", NEXT_ATTRIBUTE,
+                                "Attribute: PxeBoot, with Default Disabled.", NEXT_ATTRIBUTE,
+                                NEXT_SKU,
+                                *sku_table("Only", "6", NS_A), NEXT_SKU,
+                                *sku_table("All", "0", NS_A),
+                                "Start checking attributes for SKU 0.",
+                                "Attribute: BootMode, with Default Normal.", NEXT_ATTRIBUTE,
+                                "Attribute: Turbo, with Default Auto.", NEXT_ATTRIBUTE,
+                                "Attribute: CECriticalSEL, with Default Disabled.", NEXT_ATTRIBUTE,
+                                "Attribute: EmptyValue, with Default .",
+                                "Found EmptyValue default value .",
+                                SUCCESS_EXIT],
+        "lookup:A/CECriticalSEL": [*request_lines("Ondrix test bench", listed=False),
+                                   ENTERED, *searching("CECriticalSEL", "5", NS_A),
+                                   *sku_table("Only", "5", NS_A),
+                                   "Start checking attributes for SKU 5.",
+                                   "Attribute: BootMode, with Default Fast.", NEXT_ATTRIBUTE,
+                                   "Attribute: PxeBoot, with Default Disabled.", NEXT_ATTRIBUTE,
+                                   NEXT_SKU,
+                                   *sku_table("Only", "6", NS_A), NEXT_SKU,
+                                   *sku_table("All", "0", NS_A),
+                                   "Start checking attributes for SKU 0.",
+                                   "Attribute: BootMode, with Default Normal.", NEXT_ATTRIBUTE,
+                                   "Attribute: Turbo, with Default Auto.", NEXT_ATTRIBUTE,
+                                   "Attribute: CECriticalSEL, with Default Disabled.",
+                                   "Found CECriticalSEL default value Disabled.",
+                                   SUCCESS_EXIT],
+        # MatchType 3 is traced as "Only" and never applies.
+        "lookup:Unknown/BootMode": [ENTERED, *searching("BootMode", "5", NS_UNKNOWN),
+                                    *sku_table("Only", "5", NS_A), NEXT_SKU,
+                                    *sku_table("Only", "6", NS_A), NEXT_SKU,
+                                    *sku_table("All", "0", NS_A), NEXT_SKU,
+                                    *sku_table("All", "0", NS_B), NEXT_SKU,
+                                    *sku_table("Only", "5", NS_A), NEXT_SKU,
+                                    NOT_FOUND_EXIT],
+        "null:namespace": [ENTERED, "Platform Attribute Default Invalid Parameter."],
+        "null:name": [],
+        "null:size": [],
+        "null:value": [],
+        "lookup:version-2:A/BootMode": [ENTERED, "Platform Attribute Default Incompatible Version."],
+        "lookup:replaced:A/Turbo": [ENTERED, *searching("Turbo", "5", NS_A),
+                                    *sku_table("All", "0", NS_A),
+                                    "Start checking attributes for SKU 0.",
+                                    "Attribute: BootMode, with Default Replaced.", NEXT_ATTRIBUTE,
+                                    NEXT_SKU,
+                                    NOT_FOUND_EXIT],
+        "withdraw-table": [],
+        "lookup:withdrawn:A/BootMode": [],
+    },
+    "override": {
+        "load": EVENT_PATH_LOAD,
+        "signal": DELAYED_INSTALL,
+        "lookup:listed:no-table:A/CECriticalSEL": request_lines("Ondrix shelf K21 A", listed=True),
+        "lookup:listed:no-table:A/BootMode": [],
+        "lookup:listed:A/CECriticalSEL": request_lines("Ondrix shelf K21 A", listed=True),
+        "lookup:listed:Unknown/CECriticalSEL": request_lines("Ondrix shelf K21 A", listed=True),
+        "lookup:listed:A/cecriticalsel": [ENTERED, *searching("cecriticalsel", "2", NS_A),
+                                          *sku_table("All", "0", NS_A),
+                                          "Start checking attributes for SKU 0.",
+                                          "Attribute: CECriticalSEL, with Default Disabled.", NEXT_ATTRIBUTE,
+                                          "Attribute: BootMode, with Default Normal.", NEXT_ATTRIBUTE,
+                                          NEXT_SKU,
+                                          NOT_FOUND_EXIT],
+        "lookup:unlisted:A/CECriticalSEL": [*request_lines("Ondrix shelf K21 AX", listed=False),
+                                            ENTERED, *searching("CECriticalSEL", "2", NS_A),
+                                            *sku_table("All", "0", NS_A),
+                                            "Start checking attributes for SKU 0.",
+                                            "Attribute: CECriticalSEL, with Default Disabled.",
+                                            "Found CECriticalSEL default value Disabled.",
+                                            SUCCESS_EXIT],
+    },
+    "no-platform-info": {
+        "load": EVENT_PATH_LOAD,
+        "signal": DELAYED_INSTALL,
+        # Without the protocol the request stops before the product check.
+        "lookup:no-info:no-table:A/CECriticalSEL": [REQUEST + ': Request for "CECriticalSEL" Default Value'],
+        "lookup:no-info:A/BootMode": [ENTERED, *searching("BootMode", "FFFF", NS_A),
+                                      *sku_table("Only", "1", NS_A), NEXT_SKU,
+                                      *sku_table("Only", "FFFF", NS_A),
+                                      "Start checking attributes for SKU FFFF.",
+                                      "Attribute: BootMode, with Default Unreported.",
+                                      "Found BootMode default value Unreported.",
+                                      SUCCESS_EXIT],
+        "install-platform-info": [],
+        "lookup:late-info:A/CECriticalSEL": request_lines("Ondrix shelf K21 A", listed=True),
+    },
+    "immediate-path": {
+        "load": ["Platform Attribute Defaults Loading ....",
+                 "Platform Attribute Defaults delayed protocol install Success.",
+                 "Platform Attribute Defaults protocol install Success."],
+        "lookup:built-in:A/BootMode": [ENTERED, *searching("BootMode", "7", NS_A),
+                                       *sku_table("Only", "7", NS_A),
+                                       "Start checking attributes for SKU 7.",
+                                       "Attribute: BootMode, with Default BuiltInSeven.",
+                                       "Found BootMode default value BuiltInSeven.",
+                                       SUCCESS_EXIT],
+        "signal": [],
+    },
+}

@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Boot one firmware test scenario in OVMF under QEMU and check what it reports.
+
+The ESP of the boot is a folder: the test application as \\EFI\\BOOT\\BOOTX64.EFI
+(the firmware's boot manager starts it at once), the driver image under test
+as \\EFI\\Zelk\\ZelkPlatformAttributeDefaultsDxe.efi and the scenario's name in
+\\zelk-scenario.txt. QEMU ends when the application powers the machine off;
+a hard timeout guards against a hang.
+
+Two channels come back: port 0x402 (QEMU's debug console) carries the
+application's results, one "PASS name" or "FAIL name: details" line per check
+and a final "DONE passed=N failed=M"; COM1 carries the firmware's console (with
+terminal escape sequences), the application's step markers and the driver's
+traces. In the debug configuration every trace line between markers must be
+one the driver can emit, and the steps listed in expected_traces.py must
+carry exactly the lines listed there; in the release configuration no step
+may carry any trace at all.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import expected_traces  # noqa: E402
+
+OVMF_CODE = "/usr/share/OVMF/OVMF_CODE_4M.fd"
+OVMF_VARS = "/usr/share/OVMF/OVMF_VARS_4M.fd"
+DRIVER_ESP_PATH = os.path.join("EFI", "Zelk", "ZelkPlatformAttributeDefaultsDxe.efi")
+MARKER = "@@ZELK-STEP "
+ESCAPE_SEQUENCE = re.compile(r"\x1b(\[[0-9;?=]*[A-Za-z]|[()][0-9A-Za-z]|[=>78cDEHM])")
+
+
+def prepare_esp(esp, app, driver, scenario):
+    os.makedirs(os.path.join(esp, "EFI", "BOOT"))
+    os.makedirs(os.path.join(esp, "EFI", "Zelk"))
+    shutil.copyfile(app, os.path.join(esp, "EFI", "BOOT", "BOOTX64.EFI"))
+    shutil.copyfile(driver, os.path.join(esp, DRIVER_ESP_PATH))
+    with open(os.path.join(esp, "zelk-scenario.txt"), "w", encoding="ascii") as scenario_file:
+        scenario_file.write(scenario + "\n")
+
+
+def boot(work_dir, esp, timeout):
+    """Boot the ESP; return (exit code or None on timeout, seconds, serial log, results log)."""
+    variables = os.path.join(work_dir, "OVMF_VARS_4M.fd")
+    shutil.copyfile(OVMF_VARS, variables)
+    serial_log = os.path.join(work_dir, "com1.log")
+    results_log = os.path.join(work_dir, "results.log")
+    command = [
+        "qemu-system-x86_64",
+        "-machine", "q35,accel=tcg", "-m", "256",
+        "-nographic", "-no-reboot", "-net", "none", "-monitor", "none", "-display", "none",
+        "-drive", f"if=pflash,format=raw,unit=0,readonly=on,file={OVMF_CODE}",
+        "-drive", f"if=pflash,format=raw,unit=1,file={variables}",
+        "-drive", f"format=raw,file=fat:rw:{esp}",
+        "-serial", f"file:{serial_log}",
+        "-debugcon", f"file:{results_log}", "-global", "isa-debugcon.iobase=0x402",
+    ]
+    started = time.monotonic()
+    with open(os.path.join(work_dir, "qemu.log"), "wb") as qemu_log:
+        try:
+            completed = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=qemu_log,
+                                       stderr=subprocess.STDOUT, timeout=timeout, check=False)
+            exit_code = completed.returncode
+        except subprocess.TimeoutExpired:
+            exit_code = None
+    seconds = time.monotonic() - started
+
+    def read(path):
+        if not os.path.exists(path):
+            return ""
+        with open(path, "rb") as log:
+            return log.read().decode("latin-1")
+
+    return exit_code, seconds, read(serial_log), read(results_log)
+
+
+def split_steps(serial_text):
+    """Cut the COM1 log into {step: lines}, in marker order, escape sequences removed."""
+    lines = [ESCAPE_SEQUENCE.sub("", line).rstrip("\r") for line in serial_text.split("\n")]
+    steps = []
+    for line in lines:
+        position = line.find(MARKER)
+        if position >= 0:
+            steps.append((line[position + len(MARKER):].strip(), []))
+        elif steps:
+            steps[-1][1].append(line)
+    # Each marker opens with a line end of its own: that empty line belongs to
+    # the marker, not to the step before it.
+    for index in range(len(steps) - 1):
+        if steps[index][1] and steps[index][1][-1] == "":
+            steps[index][1].pop()
+    return steps
+
+
+def check_traces(scenario, config, steps):
+    """Return the trace failures."""
+    failures = []
+    seen = {}
+    for name, lines in steps:
+        if name in seen:
+            failures.append(f"step {name} marked twice")
+        seen[name] = lines
+    if "end" not in seen:
+        failures.append("the application never reached its end marker")
+
+    for name, lines in steps:
+        if config == "release":
+            printed = [line for line in lines if line.strip()]
+            if printed:
+                failures.append(f"step {name}: a release image traced {printed!r}")
+            continue
+        for line in lines:
+            if not any(pattern.fullmatch(line) for pattern in expected_traces.DRIVER_TRACE_PATTERNS):
+                failures.append(f"step {name}: not a driver trace line: {line!r}")
+
+    if config == "debug":
+        for name, expected in expected_traces.EXPECTED_STEPS.get(scenario, {}).items():
+            if name not in seen:
+                failures.append(f"step {name}: never reached")
+            elif seen[name] != expected:
+                failures.append(f"step {name}: traces differ\n" + describe_difference(expected, seen[name]))
+    return failures
+
+
+def describe_difference(expected, actual):
+    lines = []
+    for index in range(max(len(expected), len(actual))):
+        want = expected[index] if index < len(expected) else "<nothing>"
+        got = actual[index] if index < len(actual) else "<nothing>"
+        lines.append(f"    {'  ' if want == got else '!!'} expected {want!r}\n       got      {got!r}")
+    return "\n".join(lines)
+
+
+def check_results(results_text):
+    """Return (passed checks, failures) from the results channel."""
+    failures = []
+    passes = []
+    done = None
+    for line in results_text.replace("\r", "").split("\n"):
+        if line.startswith("PASS "):
+            passes.append(line[5:])
+        elif line.startswith("FAIL "):
+            failures.append(line)
+        elif line.startswith("DONE "):
+            done = re.fullmatch(r"DONE passed=(\d+) failed=(\d+)", line)
+    if done is None:
+        failures.append("no summary line: the application did not finish")
+    elif (int(done.group(1)), int(done.group(2))) != (len(passes), len(failures)):
+        failures.append(f"summary {done.group(0)!r} does not match the {len(passes)} PASS "
+                        f"and {len(failures)} FAIL lines received")
+    if not passes:
+        failures.append("no check passed")
+    return passes, failures
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--scenario", required=True)
+    parser.add_argument("--config", choices=("debug", "release"), required=True)
+    parser.add_argument("--app", required=True, help="the test application image")
+    parser.add_argument("--driver", required=True, help="the driver image under test")
+    parser.add_argument("--work-dir", help="folder for the ESP and logs (default: a new temporary folder)")
+    parser.add_argument("--timeout", type=float, default=120.0, help="seconds before QEMU is killed")
+    arguments = parser.parse_args()
+
+    for path in (OVMF_CODE, OVMF_VARS):
+        if not os.path.exists(path):
+            print(f"{path} is missing: install Debian's ovmf package", file=sys.stderr)
+            return 1
+    if shutil.which("qemu-system-x86_64") is None:
+        print("qemu-system-x86_64 is missing: install Debian's qemu-system-x86 package", file=sys.stderr)
+        return 1
+
+    if arguments.work_dir:
+        work_dir = arguments.work_dir
+        shutil.rmtree(work_dir, ignore_errors=True)
+        os.makedirs(work_dir)
+    else:
+        work_dir = tempfile.mkdtemp(prefix=f"zelk-{arguments.scenario}-")
+    esp = os.path.join(work_dir, "esp")
+    prepare_esp(esp, arguments.app, arguments.driver, arguments.scenario)
+
+    exit_code, seconds, serial_text, results_text = boot(work_dir, esp, arguments.timeout)
+
+    failures = []
+    if exit_code is None:
+        failures.append(f"QEMU still running after {arguments.timeout:.0f} s: killed")
+    elif exit_code != 0:
+        failures.append(f"QEMU exited with {exit_code}")
+    passes, result_failures = check_results(results_text)
+    failures += result_failures
+    steps = split_steps(serial_text)
+    failures += check_traces(arguments.scenario, arguments.config, steps)
+
+    print(f"scenario {arguments.scenario} ({arguments.config}): boot took {seconds:.1f} s, "
+          f"{len(passes)} checks passed, {len(steps)} steps traced; logs in {work_dir}")
+    for line in results_text.replace("\r", "").split("\n"):
+        if line.startswith("INFO "):
+            print("  " + line)
+    if failures:
+        print("FAILED:")
+        for failure in failures:
+            print("  " + failure)
+        print("--- results (port 0x402) ---")
+        print(results_text)
+        print("--- traces by step (COM1) ---")
+        for name, lines in steps:
+            print(f"[{name}]")
+            for line in lines:
+                print("    " + line)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
