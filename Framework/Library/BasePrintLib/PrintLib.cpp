@@ -181,6 +181,27 @@ SaturatingAdd (
 }
 
 //
+// Character Index of String, read byte by byte: a value printed as text may
+// be raw bytes at any address, so a UTF-16 string need not be 2-byte aligned.
+//
+template <typename SOURCE_CHAR>
+SOURCE_CHAR
+ReadCharacter (
+  CONST SOURCE_CHAR  *String,
+  UINTN              Index
+  )
+{
+  CONST UINT8  *Bytes;
+
+  Bytes = (CONST UINT8 *)String + Index * sizeof (SOURCE_CHAR);
+  if (sizeof (SOURCE_CHAR) == 1) {
+    return (SOURCE_CHAR)Bytes[0];
+  }
+
+  return (SOURCE_CHAR)(Bytes[0] | (Bytes[1] << 8));
+}
+
+//
 // The length of String, reading at most MaxLength characters: the
 // character at index MaxLength is never read.
 //
@@ -193,7 +214,7 @@ BoundedLength (
 {
   UINTN  Length;
 
-  for (Length = 0; (Length < MaxLength) && (String[Length] != 0); Length++) {
+  for (Length = 0; (Length < MaxLength) && (ReadCharacter (String, Length) != 0); Length++) {
   }
 
   return Length;
@@ -313,7 +334,7 @@ struct PRINT_WRITER {
 
     Repeat ('0', Zeros);
     for (UINTN Index = 0; (Index < BodyLength) && !Full (); Index++) {
-      Put (Body[Index]);
+      Put (ReadCharacter (Body, Index));
     }
 
     if (LeftJustify) {

@@ -266,7 +266,8 @@ class GuardedValue {
 };
 
 TEST_F(TableLookupTest, UnterminatedValuesAreTracedAndCopiedWithinTheirSize) {
-  // "OK" without a terminator, then an odd size whose last byte is half a character.
+  // "OK" without a terminator, then an odd size whose last byte is half a
+  // character; the odd one also sits at an odd address, as raw bytes may.
   GuardedValue even({'O', 0, 'K', 0});
   GuardedValue odd({'O', 0, 'K'});
   PLATFORM_DEFAULT_ATTRIBUTE attributes[] = {{W(u"Even"), even.Data(), 4}, {W(u"Odd"), odd.Data(), 3}};

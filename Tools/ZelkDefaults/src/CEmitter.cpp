@@ -1,0 +1,419 @@
+#include "CEmitter.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <set>
+
+#include "TableChecker.h"
+#include "Utf16Text.h"
+
+namespace zelk::defaults {
+namespace {
+
+constexpr const char *kDefaultProviderSymbol = "gZelkPlatformDefaultTable";
+constexpr const char *kDefaultHookSymbol = "mBuiltInPlatformDefaultTable";
+
+std::string Format(const char *format, unsigned long long value) {
+  char text[32];
+  std::snprintf(text, sizeof(text), format, value);
+  return text;
+}
+
+// A quoted text for a // comment: ASCII only, since firmware sources are, and
+// ending in a quote, so that no backslash can splice the next line into the
+// comment; "??" is broken up so that no trigraph forms.
+std::string CommentText(const std::u16string &text) {
+  // Long texts are cut: the data below holds them whole.
+  constexpr size_t kShown = 60;
+  std::string out = "\"";
+  for (size_t i = 0; i < text.size() && i < kShown; ++i) {
+    const char16_t unit = text[i];
+    if (unit == u'"' || unit == u'\\') {
+      out += '\\';
+      out += static_cast<char>(unit);
+    } else if (unit == u'?' && i > 0 && text[i - 1] == u'?') {
+      out += "\\?";
+    } else if (unit >= 0x20 && unit < 0x7F) {
+      out += static_cast<char>(unit);
+    } else {
+      out += Format("\\u%04llX", unit);
+    }
+  }
+  return out + (text.size() > kShown ? "\"..." : "\"");
+}
+
+std::string NameOf(const AttributeEntry &attribute) { return CommentText(attribute.name); }
+
+std::string ValueComment(const AttributeEntry &attribute) {
+  if (attribute.valueIsText) {
+    std::u16string text;
+    // Every code unit but the terminator.
+    for (size_t i = 0; i + 2 < attribute.value.size(); i += 2) {
+      text += static_cast<char16_t>(attribute.value[i] | (attribute.value[i + 1] << 8));
+    }
+    return CommentText(text);
+  }
+  return std::to_string(attribute.value.size()) + (attribute.value.size() == 1 ? " byte" : " bytes");
+}
+
+// "{ 0x0041, 0x0000 }" or, when long, one row of items per line.
+std::string ArrayInitializer(const std::vector<std::string> &items, size_t perLine) {
+  if (items.size() <= perLine) {
+    std::string line = "{ ";
+    for (size_t i = 0; i < items.size(); ++i) {
+      line += items[i] + (i + 1 < items.size() ? ", " : " ");
+    }
+    return line + "}";
+  }
+  std::string text = "{\n";
+  for (size_t i = 0; i < items.size(); ++i) {
+    text += (i % perLine == 0 ? "  " : " ") + items[i] + (i + 1 < items.size() ? "," : "");
+    if (i % perLine == perLine - 1 || i + 1 == items.size()) {
+      text += "\n";
+    }
+  }
+  return text + "}";
+}
+
+std::vector<std::string> CodeUnits(const std::vector<uint8_t> &value) {
+  std::vector<std::string> units;
+  for (size_t i = 0; i + 1 < value.size(); i += 2) {
+    units.push_back(Format("0x%04llX", value[i] | (value[i + 1] << 8)));
+  }
+  return units;
+}
+
+std::vector<std::string> Bytes(const std::vector<uint8_t> &value) {
+  std::vector<std::string> bytes;
+  for (uint8_t byte : value) {
+    bytes.push_back(Format("0x%02llX", byte));
+  }
+  return bytes;
+}
+
+std::string GuidInitializer(const EFI_GUID &guid) {
+  std::string text = Format("{ 0x%08llx, ", guid.Data1) + Format("0x%04llx, ", guid.Data2) +
+                     Format("0x%04llx, { ", guid.Data3);
+  for (size_t i = 0; i < 8; ++i) {
+    text += Format("0x%02llx", guid.Data4[i]) + (i < 7 ? ", " : " } }");
+  }
+  return text;
+}
+
+std::string UpperSnake(const std::string &name) {
+  std::string out;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (std::isupper(c) && i > 0 && (std::islower(static_cast<unsigned char>(name[i - 1])) ||
+                                     std::isdigit(static_cast<unsigned char>(name[i - 1])))) {
+      out += '_';
+    }
+    out += std::isalnum(c) ? static_cast<char>(std::toupper(c)) : '_';
+  }
+  return out;
+}
+
+// A stable FILE_GUID per library name: FNV-1a over the name, twice with
+// different seeds, marked as a name-derived (version 8) GUID.
+std::string FileGuid(const std::string &baseName) {
+  uint8_t bytes[16];
+  for (int half = 0; half < 2; ++half) {
+    uint64_t hash = 0xcbf29ce484222325ULL ^ static_cast<uint64_t>(half);
+    for (char c : "zelk-defaults built-in table library " + baseName) {
+      hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    }
+    for (int i = 0; i < 8; ++i) {
+      bytes[half * 8 + i] = static_cast<uint8_t>(hash >> (56 - 8 * i));
+    }
+  }
+  bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x80);
+  bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80);
+  std::string text;
+  for (int i = 0; i < 16; ++i) {
+    text += Format("%02llx", bytes[i]) + ((i == 3 || i == 5 || i == 7 || i == 9) ? "-" : "");
+  }
+  return text;
+}
+
+class Emitter {
+ public:
+  Emitter(const DefaultTable &table, const EmitSettings &settings) : table_(table), settings_(settings) {}
+
+  GeneratedC Run() {
+    GeneratedC generated;
+    generated.source = Source();
+    if (settings_.hook) {
+      generated.companion = Inf();
+      generated.companionExtension = ".inf";
+    } else {
+      generated.companion = Header();
+      generated.companionExtension = ".h";
+    }
+    return generated;
+  }
+
+ private:
+  std::string GeneratedLine(const char *commentLead) const {
+    return std::string(commentLead) + " Generated by zelk-defaults emit-c" + (settings_.hook ? " --hook" : "") +
+           " from " + settings_.tableFileName + "; do not edit: change the YAML and generate again.\n";
+  }
+
+  size_t AttributeCount() const {
+    size_t count = 0;
+    for (const SkuTableEntry &skuTable : table_.skuTables) {
+      count += skuTable.attributes.size();
+    }
+    return count;
+  }
+
+  // Namespaces in order of first use, each defined once.
+  std::string Namespaces() {
+    std::string text;
+    for (const SkuTableEntry &skuTable : table_.skuTables) {
+      bool known = false;
+      for (const EFI_GUID &guid : namespaces_) {
+        known = known || SameGuid(guid, skuTable.nameSpace);
+      }
+      if (!known) {
+        text += "STATIC CONST EFI_GUID  mNamespace" + std::to_string(namespaces_.size()) +
+                "Guid = " + GuidInitializer(skuTable.nameSpace) + ";\n";
+        namespaces_.push_back(skuTable.nameSpace);
+      }
+    }
+    return text.empty() ? text : "//\n// Attribute namespaces.\n//\n" + text + "\n";
+  }
+
+  std::string NamespaceName(const EFI_GUID &guid) const {
+    for (size_t i = 0; i < namespaces_.size(); ++i) {
+      if (SameGuid(namespaces_[i], guid)) {
+        return "mNamespace" + std::to_string(i) + "Guid";
+      }
+    }
+    return "";
+  }
+
+  std::string SkuTableData(size_t index) const {
+    const SkuTableEntry &skuTable = table_.skuTables[index];
+    const std::string prefix = "mSku" + std::to_string(index);
+    std::string text = "//\n// SKU table " + std::to_string(index) + ": " + DescribeMatch(skuTable) + ", namespace " +
+                       GuidText(skuTable.nameSpace) + ".\n//\n";
+    if (skuTable.attributes.empty()) {
+      return text + "// No attributes.\n\n";
+    }
+
+    std::string records;
+    for (size_t i = 0; i < skuTable.attributes.size(); ++i) {
+      const AttributeEntry &attribute = skuTable.attributes[i];
+      const std::string name = prefix + "Name" + std::to_string(i);
+      const std::string value = prefix + "Value" + std::to_string(i);
+      text += "// " + NameOf(attribute) + " = " + ValueComment(attribute) + "\n";
+      text += "STATIC CONST CHAR16  " + name + "[] = " +
+              ArrayInitializer(CodeUnits(Utf16LeBytes(attribute.name, true)), 8) + ";\n";
+      if (attribute.valueIsText) {
+        text += "STATIC CONST CHAR16  " + value + "[] = " + ArrayInitializer(CodeUnits(attribute.value), 8) + ";\n";
+      } else if (attribute.value.empty()) {
+        // ValueSize is 0; the byte only gives Value an address.
+        text += "STATIC CONST UINT8   " + value + "[1] = { 0x00 };\n";
+      } else {
+        text += "STATIC CONST UINT8   " + value + "[] = " + ArrayInitializer(Bytes(attribute.value), 12) + ";\n";
+      }
+      records += "  { " + name + ", " + value + ", " + std::to_string(attribute.value.size()) + " }" +
+                 (i + 1 < skuTable.attributes.size() ? "," : "") + "\n";
+    }
+    return text + "\nSTATIC CONST PLATFORM_DEFAULT_ATTRIBUTE  " + prefix + "Attributes[] = {\n" + records + "};\n\n";
+  }
+
+  std::string SkuTableRecords() const {
+    if (table_.skuTables.empty()) {
+      return "";
+    }
+    std::string text = "STATIC CONST PLATFORM_DEFAULT_SKU_TABLE  mSkuTables[] = {\n";
+    for (size_t index = 0; index < table_.skuTables.size(); ++index) {
+      const SkuTableEntry &skuTable = table_.skuTables[index];
+      std::string matchType = skuTable.matchType == SKU_MATCH_ALL    ? "SKU_MATCH_ALL"
+                              : skuTable.matchType == SKU_MATCH_ONLY ? "SKU_MATCH_ONLY"
+                                                                     : std::to_string(skuTable.matchType);
+      const bool empty = skuTable.attributes.empty();
+      text += "  { " + matchType + ", " + Format("0x%04llX", skuTable.skuId) + ", &" +
+              NamespaceName(skuTable.nameSpace) + ", " + std::to_string(skuTable.attributes.size()) + ", " +
+              (empty ? std::string("NULL") : "mSku" + std::to_string(index) + "Attributes") + " }" +
+              (index + 1 < table_.skuTables.size() ? "," : "") + "\n";
+    }
+    return text + "};\n\n";
+  }
+
+  std::string RootRecord() const {
+    const std::string version = table_.version == PLATFORM_DEFAULT_TABLE_VERSION
+                                    ? "PLATFORM_DEFAULT_TABLE_VERSION"
+                                    : std::to_string(table_.version);
+    return std::string(settings_.hook ? "STATIC CONST" : "CONST") + " PLATFORM_DEFAULT_ATTRIBUTE_TABLE  " +
+           settings_.symbol + " = {\n  " + version + ",\n  " + std::to_string(table_.skuTables.size()) + ",\n  " +
+           (table_.skuTables.empty() ? "NULL" : "mSkuTables") + "\n};\n";
+  }
+
+  std::string Source() {
+    std::string text = GeneratedLine("//") + "\n/** @file\n";
+    if (settings_.hook) {
+      text += "  The built-in table hook with the default table of " + settings_.tableFileName +
+              " linked in:\n  the platform attribute defaults driver publishes both of its protocols at entry.\n";
+    } else {
+      text += "  The default table of " + settings_.tableFileName + " as constant data, for a provider\n" +
+              "  module to register with the platform attribute defaults driver.\n";
+    }
+    text += "  " + std::to_string(table_.skuTables.size()) + " SKU tables, " + std::to_string(AttributeCount()) +
+            " attributes.\n**/\n\n#include <Uefi.h>\n";
+    text += settings_.hook ? "#include <Library/BuiltInPlatformDefaultTableLib.h>\n\n"
+                           : "#include <ZelkPlatformDefaultTable.h>\n\n";
+    text += Namespaces();
+    for (size_t index = 0; index < table_.skuTables.size(); ++index) {
+      text += SkuTableData(index);
+    }
+    text += SkuTableRecords();
+    if (!settings_.hook) {
+      // Declared here too, so that the file compiles on its own.
+      text += "extern CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  " + settings_.symbol + ";\n\n";
+    }
+    text += RootRecord();
+    if (settings_.hook) {
+      text +=
+          "\n/**\n"
+          "  Return the default table of " + settings_.tableFileName + ", which is constant data of this\n"
+          "  library and stays valid for the rest of boot services.\n\n"
+          "  @param[out] Table  Receives the table.\n\n"
+          "  @retval EFI_SUCCESS  *Table points to the table.\n"
+          "**/\n"
+          "EFI_STATUS\nEFIAPI\nGetBuiltInPlatformDefaultTable (\n"
+          "  OUT CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  **Table\n  )\n{\n"
+          "  *Table = &" + settings_.symbol + ";\n  return EFI_SUCCESS;\n}\n";
+    }
+    return text;
+  }
+
+  std::string Header() const {
+    const std::string guard = UpperSnake(settings_.baseName) + "_H_";
+    return GeneratedLine("//") + "\n/** @file\n  The default table of " + settings_.tableFileName +
+           ", defined in " + settings_.sourceFileName + ".\n**/\n\n#ifndef " + guard + "\n#define " + guard +
+           "\n\n#include <Uefi.h>\n#include <ZelkPlatformDefaultTable.h>\n\n"
+           "///\n/// Register with the platform attribute defaults driver's registration protocol.\n///\n"
+           "extern CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  " + settings_.symbol + ";\n\n#endif\n";
+  }
+
+  std::string Inf() const {
+    return GeneratedLine("#") +
+           "## @file\n"
+           "#  The built-in table hook with the default table of " + settings_.tableFileName + " linked into\n"
+           "#  the platform attribute defaults driver, which then publishes both of its\n"
+           "#  protocols at entry.\n"
+           "##\n\n"
+           "[Defines]\n"
+           "  INF_VERSION                    = 0x00010017\n"
+           "  BASE_NAME                      = " + settings_.baseName + "\n"
+           "  FILE_GUID                      = " + FileGuid(settings_.baseName) + "\n"
+           "  MODULE_TYPE                    = BASE\n"
+           "  VERSION_STRING                 = 1.0\n"
+           "  LIBRARY_CLASS                  = BuiltInPlatformDefaultTableLib\n\n"
+           "[Sources]\n"
+           "  " + settings_.sourceFileName + "\n\n"
+           "[Packages]\n"
+           "  MdePkg/MdePkg.dec\n"
+           "  ZelkPlatformAttributeDefaultsPkg/ZelkPlatformAttributeDefaultsPkg.dec\n";
+  }
+
+  const DefaultTable &table_;
+  const EmitSettings &settings_;
+  std::vector<EFI_GUID> namespaces_;
+};
+
+std::string FileNameOf(const std::string &path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string StemOf(const std::string &path) {
+  const std::string name = FileNameOf(path);
+  const size_t dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+bool WriteFile(const std::string &path, const std::string &text, std::ostream &err) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+  file.close();
+  if (!file) {
+    err << "error: cannot write " << path << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+GeneratedC EmitC(const DefaultTable &table, const EmitSettings &settings) { return Emitter(table, settings).Run(); }
+
+std::string CheckSymbol(const std::string &symbol) {
+  static const std::regex kIdentifier("[A-Za-z][A-Za-z0-9_]*");
+  static const std::regex kGeneratedName("mNamespace[0-9]+Guid|mSku[0-9]+(Name|Value)[0-9]+|mSku[0-9]+Attributes|"
+                                         "mSkuTables|GetBuiltInPlatformDefaultTable");
+  static const std::set<std::string> kReserved = {
+      "auto",    "break",     "case",     "char",     "const",    "continue", "default",  "do",
+      "double",  "else",      "enum",     "extern",   "float",    "for",      "goto",     "if",
+      "inline",  "int",       "long",     "register", "restrict", "return",   "short",    "signed",
+      "sizeof",  "static",    "struct",   "switch",   "typedef",  "union",    "unsigned", "void",
+      "volatile", "while",    "CONST",    "STATIC",   "VOID",     "IN",       "OUT",      "OPTIONAL",
+      "EFIAPI",  "NULL",      "TRUE",     "FALSE"};
+  if (!std::regex_match(symbol, kIdentifier)) {
+    return "--name must be a C identifier (a letter, then letters, digits and underscores)";
+  }
+  if (kReserved.count(symbol) != 0) {
+    return "--name `" + symbol + "` is a C keyword or a framework macro";
+  }
+  if (std::regex_match(symbol, kGeneratedName)) {
+    return "--name `" + symbol + "` is a name the generated file uses itself";
+  }
+  return "";
+}
+
+int RunEmitC(const EmitOptions &options, std::ostream &out, std::ostream &err) {
+  LoadedTable loaded = LoadTable(options.file);
+  for (const Diagnostic &diagnostic : loaded.diagnostics) {
+    err << FormatDiagnostic(options.file, diagnostic) << "\n";
+  }
+  if (loaded.errors > 0) {
+    return kExitUnusable;
+  }
+
+  EmitSettings settings;
+  settings.tableFileName = FileNameOf(options.file);
+  settings.hook = options.hook;
+  settings.symbol = options.symbol.value_or(options.hook ? kDefaultHookSymbol : kDefaultProviderSymbol);
+  settings.baseName = StemOf(options.output.value_or(options.file));
+  settings.sourceFileName = options.output ? FileNameOf(*options.output) : settings.baseName + ".c";
+  if (std::string problem = CheckSymbol(settings.symbol); !problem.empty()) {
+    err << "error: " << problem << "\n";
+    return kExitUnusable;
+  }
+  static const std::regex kBaseName("[A-Za-z][A-Za-z0-9_]*");
+  if (options.output && !std::regex_match(settings.baseName, kBaseName)) {
+    err << "error: the output's name `" << settings.baseName
+        << "` must be usable as a C and module name (a letter, then letters, digits and underscores)\n";
+    return kExitUnusable;
+  }
+
+  GeneratedC generated = EmitC(loaded.table, settings);
+  if (!options.output) {
+    out << generated.source;
+    return kExitSuccess;
+  }
+  const std::string &source = *options.output;
+  const size_t dot = source.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && dot > source.find_last_of('/') + 1;
+  const std::string companion = (hasExtension ? source.substr(0, dot) : source) + generated.companionExtension;
+  if (!WriteFile(source, generated.source, err) || !WriteFile(companion, generated.companion, err)) {
+    return kExitUnusable;
+  }
+  return kExitSuccess;
+}
+
+}  // namespace zelk::defaults

@@ -1,0 +1,47 @@
+// `emit-c`: the default table as constant C data in EDK II style, either for
+// a provider module to register (an exported table and a header declaring it)
+// or as an instance of the built-in table hook library (the source and its
+// .inf), which makes the driver publish both protocols at entry.
+
+#ifndef ZELK_DEFAULTS_C_EMITTER_H_
+#define ZELK_DEFAULTS_C_EMITTER_H_
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "TableModel.h"
+
+namespace zelk::defaults {
+
+struct EmitSettings {
+  std::string tableFileName;   // for the "generated from" line: a file name, no directories
+  std::string baseName;        // the output's stem: header guard and BASE_NAME
+  std::string sourceFileName;  // the .c file's name, for the header and the .inf
+  std::string symbol;          // the table's C name
+  bool hook = false;
+};
+
+struct GeneratedC {
+  std::string source;
+  std::string companion;           // the header, or with `hook` the .inf
+  std::string companionExtension;  // ".h" or ".inf"
+};
+
+GeneratedC EmitC(const DefaultTable &table, const EmitSettings &settings);
+
+// Why `symbol` cannot name the table, or empty when it can.
+std::string CheckSymbol(const std::string &symbol);
+
+struct EmitOptions {
+  std::string file;
+  std::optional<std::string> symbol;
+  bool hook = false;
+  std::optional<std::string> output;  // the .c path; stdout (no companion) when absent
+};
+
+int RunEmitC(const EmitOptions &options, std::ostream &out, std::ostream &err);
+
+}  // namespace zelk::defaults
+
+#endif

@@ -1,0 +1,36 @@
+// The parsed table laid out in host memory as the records that a provider
+// registers, with the strides and counts the driver reads. Zero-byte values
+// point at a placeholder byte, as in generated C, so that every Value is a
+// valid pointer.
+
+#ifndef ZELK_DEFAULTS_IN_MEMORY_TABLE_H_
+#define ZELK_DEFAULTS_IN_MEMORY_TABLE_H_
+
+#include <deque>
+#include <vector>
+
+#include "TableModel.h"
+
+namespace zelk::defaults {
+
+class InMemoryTable {
+ public:
+  explicit InMemoryTable(const DefaultTable &model);
+  InMemoryTable(const InMemoryTable &) = delete;
+  InMemoryTable &operator=(const InMemoryTable &) = delete;
+
+  const PLATFORM_DEFAULT_ATTRIBUTE_TABLE *Table() const { return &root_; }
+
+ private:
+  // Deques keep every element where it is, so the records' pointers stay valid.
+  std::deque<EFI_GUID> guids_;
+  std::deque<std::u16string> names_;
+  std::deque<std::vector<uint8_t>> values_;
+  std::deque<std::vector<PLATFORM_DEFAULT_ATTRIBUTE>> attributes_;
+  std::vector<PLATFORM_DEFAULT_SKU_TABLE> skuTables_;
+  PLATFORM_DEFAULT_ATTRIBUTE_TABLE root_{};
+};
+
+}  // namespace zelk::defaults
+
+#endif

@@ -1,0 +1,38 @@
+// `query`: the answer that the driver gives for one attribute, computed by
+// booting the real driver on the host with the table registered, once per
+// SKU. The rule that supplied the answer comes from the tool's own pass over
+// the table, cross-checked against the driver's answer and, where the driver
+// traces, against its trace.
+
+#ifndef ZELK_DEFAULTS_QUERY_RUNNER_H_
+#define ZELK_DEFAULTS_QUERY_RUNNER_H_
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "TableModel.h"
+
+namespace zelk::defaults {
+
+struct QueryOptions {
+  std::string file;
+  std::string nameSpace;  // GUID text
+  std::string name;       // UTF-8
+  std::optional<uint16_t> skuId;
+  bool allSkus = false;
+  std::optional<std::string> product;  // UTF-8
+  bool trace = false;
+};
+
+// The SKUs that --all-skus asks for: those that `only` SKU tables name, in
+// ascending order, then the lowest SKU that no `only` table names.
+std::vector<uint16_t> SkusToAsk(const DefaultTable &table);
+
+int RunQuery(const QueryOptions &options, std::ostream &out, std::ostream &err);
+
+}  // namespace zelk::defaults
+
+#endif

@@ -1,0 +1,58 @@
+// Judges a parsed default table the way the driver will search it: attributes
+// that no lookup can ever reach, SKU tables that never apply, and tables that
+// are valid but cannot be what the author meant. Also loads a table file for
+// every command, and runs `check`.
+
+#ifndef ZELK_DEFAULTS_TABLE_CHECKER_H_
+#define ZELK_DEFAULTS_TABLE_CHECKER_H_
+
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "TableModel.h"
+
+namespace zelk::defaults {
+
+// The table's findings; brokenSkuTables (with parse errors) take no part.
+std::vector<Diagnostic> CheckTable(const DefaultTable &table, const std::vector<size_t> &brokenSkuTables);
+
+struct AttributeLocation {
+  size_t skuTable;
+  size_t attribute;
+};
+
+// The attribute that the table search answers with: the first SKU table in
+// order that applies to skuId and nameSpace and holds the name, and in it the
+// first attribute with the name. The version and the product override are the
+// caller's business.
+std::optional<AttributeLocation> FindAnsweringAttribute(const DefaultTable &table, const EFI_GUID &nameSpace,
+                                                        const std::u16string &name, uint16_t skuId);
+
+struct LoadedTable {
+  bool readable = false;
+  DefaultTable table;
+  std::vector<Diagnostic> diagnostics;  // in file order
+  size_t errors = 0;
+  size_t warnings = 0;
+};
+
+// Reads, parses and checks a table file.
+LoadedTable LoadTable(const std::string &path);
+
+// "FILE:LINE:COLUMN: error: MESSAGE".
+std::string FormatDiagnostic(const std::string &fileName, const Diagnostic &diagnostic);
+
+// Exit statuses of every command.
+constexpr int kExitSuccess = 0;
+constexpr int kExitFindings = 1;  // check: warnings only; query: a lookup failed
+constexpr int kExitUnusable = 2;  // unreadable or erroneous input, bad arguments
+
+// `check FILE`: every finding, then a summary line.
+int RunCheck(const std::string &path, std::ostream &out);
+
+}  // namespace zelk::defaults
+
+#endif

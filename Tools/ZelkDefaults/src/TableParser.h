@@ -1,0 +1,37 @@
+// Reads a default table from YAML. Every error that makes the file unusable
+// and every warning that only the source text shows (a NUL in a text, an
+// unpaired surrogate, a `sku` that has no effect, an empty value) is reported
+// with its line and column; parsing goes on after an error, so that one run
+// shows them all.
+
+#ifndef ZELK_DEFAULTS_TABLE_PARSER_H_
+#define ZELK_DEFAULTS_TABLE_PARSER_H_
+
+#include <string>
+#include <vector>
+
+#include "TableModel.h"
+
+namespace zelk::defaults {
+
+struct ParsedTable {
+  DefaultTable table;
+  // SKU tables with an error stay in `table`, so that indices in messages are
+  // the ones the driver uses, but are listed here and take part in no check.
+  std::vector<size_t> brokenSkuTables;
+  // False when the file holds no list of SKU tables to check at all.
+  bool skuTablesRead = false;
+  std::vector<Diagnostic> diagnostics;
+};
+
+ParsedTable ParseTable(const std::string &yamlText);
+
+// A GUID in registry format, 8-4-4-4-12 hexadecimal digits, braces optional.
+bool ParseGuid(const std::string &text, EFI_GUID *guid);
+
+// A decimal or 0x-hexadecimal number.
+bool ParseNumber(const std::string &text, uint64_t *value);
+
+}  // namespace zelk::defaults
+
+#endif

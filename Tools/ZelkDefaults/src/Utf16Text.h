@@ -1,0 +1,49 @@
+// Conversions between the UTF-8 of YAML files and command lines and the
+// UTF-16LE of the default table, and the quoted forms used in messages.
+
+#ifndef ZELK_DEFAULTS_UTF16_TEXT_H_
+#define ZELK_DEFAULTS_UTF16_TEXT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelk::defaults {
+
+struct Utf16Conversion {
+  std::u16string text;
+  // Byte offset of the first sequence that is not UTF-8, if any; text is then
+  // incomplete.
+  std::optional<size_t> invalidByte;
+};
+
+// Decodes UTF-8. A surrogate code point written out in the bytes (ED A0..BF ..)
+// becomes that code unit as it is, so that the caller can judge the UTF-16
+// that results; every other malformed sequence stops the conversion.
+Utf16Conversion Utf8ToUtf16(const std::string &utf8);
+
+// Index of the first surrogate code unit that is not part of a pair.
+std::optional<size_t> FindUnpairedSurrogate(const std::u16string &text);
+
+// Index of the first NUL code unit.
+std::optional<size_t> FindNul(const std::u16string &text);
+
+// The text in double quotes, as UTF-8, with quotes, backslashes, control
+// characters and unpaired surrogates escaped.
+std::string QuoteUtf16(const std::u16string &text);
+
+// The code units little-endian, with a terminator when asked.
+std::vector<uint8_t> Utf16LeBytes(const std::u16string &text, bool withTerminator);
+
+// The value read as a UTF-16 string: an even number of bytes that ends in a
+// terminator, with no NUL before it and no unpaired surrogate.
+std::optional<std::u16string> ValueAsUtf16String(const std::vector<uint8_t> &value);
+
+// "01 00 FF".
+std::string HexBytes(const std::vector<uint8_t> &bytes);
+
+}  // namespace zelk::defaults
+
+#endif

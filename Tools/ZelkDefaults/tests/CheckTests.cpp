@@ -1,0 +1,382 @@
+// `check` on small faulty files: each case states the whole output that an
+// integrator sees, FILE standing for the file's path, and the exit status.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TableChecker.h"
+#include "TestSupport.h"
+
+namespace zelk::defaults::test {
+namespace {
+
+struct CheckCase {
+  const char *title;
+  std::string yaml;
+  std::vector<std::string> output;  // "FILE" stands for the path
+  int exitStatus;
+};
+
+void PrintTo(const CheckCase &testCase, std::ostream *out) { *out << testCase.title; }
+
+// A SKU table of one attribute per line of `attributes`, for the cases
+// that are about attributes and values.
+std::string OneTable(const std::string &attributes) {
+  return "sku-tables:\n"
+         "  - match: all\n"
+         "    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+         "    attributes:\n" +
+         attributes;
+}
+
+std::string ManyAttributes(size_t count) {
+  std::string attributes;
+  for (size_t i = 0; i < count; ++i) {
+    attributes += "      - {name: A" + std::to_string(i) + ", value: x}\n";
+  }
+  return OneTable(attributes);
+}
+
+std::string ManySkuTables(size_t count) {
+  std::string yaml = "sku-tables:\n";
+  for (size_t i = 0; i < count; ++i) {
+    yaml += "  - {match: all, namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41, attributes: [{name: A" +
+            std::to_string(i) + ", value: x}]}\n";
+  }
+  return yaml;
+}
+
+const std::vector<CheckCase> &Cases() {
+  static const std::vector<CheckCase> cases = {
+      // ---- Errors: the file is unusable ----
+      {"MalformedYaml",
+       "sku-tables: [\n  - match: all\n",
+       {"FILE:2:3: error: malformed YAML: illegal block entry", "FILE: 1 error, 0 warnings"},
+       2},
+      {"SurrogateEscape",
+       OneTable("      - name: A\n        value: \"\\uD83D\\uDE00\"\n"),
+       {"FILE:6:23: error: malformed YAML: invalid unicode: 55357 (\\uD83D is half of a UTF-16 surrogate pair: "
+        "write the character itself, or a \\U escape with all eight digits)",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"EmptyFile",
+       "# nothing but a comment\n",
+       {"FILE:1:1: error: the file holds no table: expected a mapping with `sku-tables`", "FILE: 1 error, 0 warnings"},
+       2},
+      {"TwoDocuments",
+       "sku-tables: []\n---\nsku-tables: []\n",
+       {"FILE:1:1: warning: the table has no SKU tables: every lookup is answered EFI_NOT_FOUND",
+        "FILE:3:1: error: the file holds more than one YAML document; a table file holds one table",
+        "FILE: 1 error, 1 warning"},
+       2},
+      {"RootIsAList",
+       "- match: all\n",
+       {"FILE:1:1: error: the file must hold a mapping with `sku-tables`", "FILE: 1 error, 0 warnings"},
+       2},
+      {"NoSkuTables",
+       "version: 1\n",
+       {"FILE:1:1: error: the table has no `sku-tables`", "FILE: 1 error, 0 warnings"},
+       2},
+      {"UnknownTopLevelKey",
+       "sku-table: []\n",
+       {"FILE:1:1: error: unknown key `sku-table` in the table (expected version, sku-tables)",
+        "FILE:1:1: error: the table has no `sku-tables`", "FILE: 2 errors, 0 warnings"},
+       2},
+      {"MisspelledSkuTableKey",
+       "sku-tables:\n  - match: all\n    namepsace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n    attributes: []\n",
+       {"FILE:2:5: error: the SKU table has no `namespace`",
+        "FILE:3:5: error: unknown key `namepsace` in a SKU table (expected match, match-type, sku, namespace, "
+        "attributes)",
+        "FILE: 2 errors, 0 warnings"},
+       2},
+      {"DuplicateKey",
+       OneTable("      - name: A\n        value: x\n        value: y\n"),
+       {"FILE:7:9: error: duplicate key `value` (first given on line 6)", "FILE: 1 error, 0 warnings"},
+       2},
+      {"UnknownMatchKind",
+       "sku-tables:\n  - match: some\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n    attributes: []\n",
+       {"FILE:2:12: error: `match` must be `all` or `only`, not `some`", "FILE: 1 error, 0 warnings"},
+       2},
+      {"MatchAndMatchType",
+       "sku-tables:\n  - match: all\n    match-type: 2\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+       "    attributes: []\n",
+       {"FILE:3:5: error: a SKU table has either `match` or `match-type`, not both", "FILE: 1 error, 0 warnings"},
+       2},
+      {"NoMatch",
+       "sku-tables:\n  - namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n    attributes: []\n",
+       {"FILE:2:5: error: the SKU table has no `match` (`all` or `only`)", "FILE: 1 error, 0 warnings"},
+       2},
+      {"OnlyWithoutSku",
+       "sku-tables:\n  - match: only\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n    attributes: []\n",
+       {"FILE:2:5: error: an `only` SKU table needs a `sku`", "FILE: 1 error, 0 warnings"},
+       2},
+      {"SkuBeyond16Bits",
+       "sku-tables:\n  - match: only\n    sku: 0x10000\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+       "    attributes: []\n",
+       {"FILE:3:10: error: `sku` 0x10000 does not fit in 16 bits (0 to 0xFFFF)", "FILE: 1 error, 0 warnings"},
+       2},
+      {"SkuNotANumber",
+       "sku-tables:\n  - match: only\n    sku: -1\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+       "    attributes: []\n",
+       {"FILE:3:10: error: `sku` must be a number from 0 to 0xFFFF (decimal or 0x hexadecimal), not `-1`",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"MatchTypeBeyond32Bits",
+       "sku-tables:\n  - match-type: 4294967296\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+       "    attributes: []\n",
+       {"FILE:2:17: error: `match-type` 4294967296 does not fit in 32 bits (0 to 0xFFFFFFFF)",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"VersionBeyond16Bits",
+       "version: 65536\nsku-tables: []\n",
+       {"FILE:1:10: error: `version` 65536 does not fit in 16 bits (0 to 0xFFFF)",
+        "FILE:2:1: warning: the table has no SKU tables: every lookup is answered EFI_NOT_FOUND",
+        "FILE: 1 error, 1 warning"},
+       2},
+      {"BadGuid",
+       "sku-tables:\n  - match: all\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E4\n    attributes: []\n",
+       {"FILE:3:16: error: `namespace` must be a GUID such as 5B1E6C0A-2F3D-4E8B-9A71-0C4D2E6F8A13, not "
+        "`9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E4`",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"GuidInBracesUnquoted",
+       "sku-tables:\n  - match: all\n    namespace: {9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41}\n    attributes: []\n",
+       {"FILE:3:16: error: `namespace` must be a GUID such as 5B1E6C0A-2F3D-4E8B-9A71-0C4D2E6F8A13 (quote a GUID "
+        "in braces: YAML reads {...} as a mapping)",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"AttributesNotAList",
+       "sku-tables:\n  - match: all\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n    attributes:\n",
+       {"FILE:4:5: error: `attributes` must be a list of attributes (write `attributes: []` for none)",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"TooManySkuTables",
+       ManySkuTables(65536),
+       {"FILE:1:1: error: the table has 65536 SKU tables; SkuTableCount holds at most 65535",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"TooManyAttributes",
+       ManyAttributes(65536),
+       {"FILE:4:5: error: the SKU table has 65536 attributes; AttributeCount holds at most 65535",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"EmptyName",
+       OneTable("      - name: \"\"\n        value: x\n"),
+       {"FILE:5:15: error: the attribute name is empty", "FILE: 1 error, 0 warnings"},
+       2},
+      {"NoName",
+       OneTable("      - value: x\n"),
+       {"FILE:5:9: error: the attribute has no `name`", "FILE: 1 error, 0 warnings"},
+       2},
+      {"NulInName",
+       OneTable("      - name: \"Quiet\\0Boot\"\n        value: x\n"),
+       {"FILE:5:15: error: the attribute name holds a NUL character after \"Quiet\"", "FILE: 1 error, 0 warnings"},
+       2},
+      {"ValueNotUtf8",
+       OneTable("      - name: A\n        value: \"Ena\xff\"\n"),
+       {"FILE:6:16: error: the value is not UTF-8: byte 0xFF after \"Ena\"", "FILE: 1 error, 0 warnings"},
+       2},
+      {"ValueAndBytes",
+       OneTable("      - name: A\n        value: x\n        bytes: [1]\n"),
+       {"FILE:7:9: error: the attribute has both `value` and `bytes`; give one", "FILE: 1 error, 0 warnings"},
+       2},
+      {"NoValue",
+       OneTable("      - name: A\n"),
+       {"FILE:5:9: error: the attribute has no value: give `value` (text) or `bytes`", "FILE: 1 error, 0 warnings"},
+       2},
+      {"NullValue",
+       OneTable("      - name: A\n        value:\n"),
+       {"FILE:6:9: error: `value` is empty: write \"\" for an empty string, or `bytes: []` for no bytes",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"ValueIsAList",
+       OneTable("      - name: A\n        value: [1, 2]\n"),
+       {"FILE:6:16: error: `value` must be text; give raw bytes under `bytes`", "FILE: 1 error, 0 warnings"},
+       2},
+      {"ByteOutOfRange",
+       OneTable("      - name: A\n        bytes: [0x01, 256]\n"),
+       {"FILE:6:23: error: a byte must be a number from 0 to 0xFF, not `256`", "FILE: 1 error, 0 warnings"},
+       2},
+      {"HexTextOddDigits",
+       OneTable("      - name: A\n        bytes: \"01 0\"\n"),
+       {"FILE:6:16: error: `bytes` text must be pairs of hex digits; it has an odd number of digits",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"HexTextSplitPair",
+       OneTable("      - name: A\n        bytes: \"0 1\"\n"),
+       {"FILE:6:16: error: `bytes` text must be pairs of hex digits; a blank splits the pair at character 2",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"HexTextBadDigit",
+       OneTable("      - name: A\n        bytes: 01 0g\n"),
+       {"FILE:6:16: error: `bytes` text must be pairs of hex digits, not `g` at character 5",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"TextValueTooLong",
+       OneTable("      - name: A\n        value: \"" + std::string(32767, 'x') + "\"\n"),
+       {"FILE:6:16: error: the text takes 65536 bytes as UTF-16 with its terminator; ValueSize holds at most 65535",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"BytesValueTooLong",
+       OneTable("      - name: A\n        bytes: " + std::string(65536 * 2, 'a') + "\n"),
+       {"FILE:6:16: error: the value has 65536 bytes; ValueSize holds at most 65535", "FILE: 1 error, 0 warnings"},
+       2},
+
+      // ---- Warnings: valid, but not what the author can have meant ----
+      {"DuplicateInSkuTable",
+       OneTable("      - {name: QuietBoot, value: Enabled}\n      - {name: QuietBoot, value: Disabled}\n"),
+       {"FILE:6:16: warning: attribute \"QuietBoot\" is never answered: an earlier attribute of this SKU table "
+        "(line 5) has the same name",
+        "FILE: 0 errors, 1 warning"},
+       1},
+      {"AllShadowedByEarlierAll",
+       "sku-tables:\n"
+       "  - match: all\n    namespace: &ns 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+       "    attributes: [{name: QuietBoot, value: Enabled}]\n"
+       "  - match: all\n    namespace: *ns\n"
+       "    attributes: [{name: QuietBoot, value: Disabled}, {name: Other, value: x}]\n",
+       {"FILE:7:25: warning: attribute \"QuietBoot\" is never answered: SKU table 0 (all, line 2) answers it first "
+        "for every SKU",
+        "FILE: 0 errors, 1 warning"},
+       1},
+      {"OnlyAfterAllIsNeverAnswered",
+       "sku-tables:\n"
+       "  - match: all\n    namespace: &ns 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+       "    attributes: [{name: QuietBoot, value: Enabled}]\n"
+       "  - match: only\n    sku: 0x21\n    namespace: *ns\n"
+       "    attributes: [{name: QuietBoot, value: Disabled}]\n",
+       {"FILE:8:25: warning: attribute \"QuietBoot\" is never answered: for SKU 0x21, the only SKU this table "
+        "serves, SKU table 0 (all, line 2) answers it first",
+        "FILE: 0 errors, 1 warning"},
+       1},
+      {"OnlyAfterOnlyOfTheSameSku",
+       "sku-tables:\n"
+       "  - match: only\n    sku: 33\n    namespace: &ns 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+       "    attributes: [{name: QuietBoot, value: Enabled}]\n"
+       "  - match: only\n    sku: 0x21\n    namespace: *ns\n"
+       "    attributes: [{name: QuietBoot, value: Disabled}]\n",
+       {"FILE:9:25: warning: attribute \"QuietBoot\" is never answered: for SKU 0x21, the only SKU this table "
+        "serves, SKU table 0 (only SKU 0x21, line 2) answers it first",
+        "FILE: 0 errors, 1 warning"},
+       1},
+      {"UnknownMatchTypeNeverApplies",
+       "sku-tables:\n  - match-type: 3\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+       "    attributes: [{name: A, value: x}]\n",
+       {"FILE:2:5: warning: SKU table 0 has MatchType 3, which is neither `only` (1) nor `all` (2): the driver never "
+        "applies it, so none of its attributes is ever answered",
+        "FILE: 0 errors, 1 warning"},
+       1},
+      {"SkuTableWithoutAttributes",
+       "sku-tables:\n  - match: only\n    sku: 5\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+       "    attributes: []\n",
+       {"FILE:2:5: warning: SKU table 0 (only SKU 0x5) has no attributes: it never answers a lookup",
+        "FILE: 0 errors, 1 warning"},
+       1},
+      {"TableWithoutSkuTables",
+       "sku-tables: []\n",
+       {"FILE:1:1: warning: the table has no SKU tables: every lookup is answered EFI_NOT_FOUND",
+        "FILE: 0 errors, 1 warning"},
+       1},
+      {"VersionTwo",
+       "version: 2\n" + OneTable("      - {name: A, value: x}\n"),
+       {"FILE:1:10: warning: table version 2: the driver reads version 1 only and answers every lookup in this "
+        "table with EFI_INCOMPATIBLE_VERSION",
+        "FILE: 0 errors, 1 warning"},
+       1},
+      {"NulInText",
+       OneTable("      - name: A\n        value: \"Ab\\0cd\"\n"),
+       {"FILE:6:16: warning: the text holds a NUL character after \"Ab\": readers of the string stop there, though "
+        "all 12 bytes are handed out",
+        "FILE: 0 errors, 1 warning"},
+       1},
+      {"UnpairedSurrogateInText",
+       OneTable("      - name: A\n        value: \"x\xed\xa0\x80y\"\n"),
+       {"FILE:6:16: warning: the value is not valid UTF-16 text: it holds the unpaired surrogate 0xD800 after \"x\"",
+        "FILE: 0 errors, 1 warning"},
+       1},
+      {"UnpairedSurrogateInName",
+       OneTable("      - name: \"\xed\xb0\x80\"\n        value: x\n"),
+       {"FILE:5:15: warning: the attribute name is not valid UTF-16 text: it holds the unpaired surrogate 0xDC00 at "
+        "its start",
+        "FILE: 0 errors, 1 warning"},
+       1},
+      {"EmptyBytes",
+       OneTable("      - name: A\n        bytes: []\n"),
+       {"FILE:6:16: warning: the value has no bytes: the driver asks the pool for a buffer of 0 bytes, and the "
+        "firmware's pool decides whether the lookup succeeds",
+        "FILE: 0 errors, 1 warning"},
+       1},
+      {"SkuOnAllTable",
+       "sku-tables:\n  - match: all\n    sku: 5\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+       "    attributes: [{name: A, value: x}]\n",
+       {"FILE:3:5: warning: `sku` has no effect on an `all` SKU table: it applies to every SKU (the SKU only shows in "
+        "traces)",
+        "FILE: 0 errors, 1 warning"},
+       1},
+
+      // ---- Clean: the layouts that must not be flagged ----
+      {"OnlyBeforeAllRefinesIt",
+       "sku-tables:\n"
+       "  - match: only\n    sku: 0x21\n    namespace: &ns 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+       "    attributes: [{name: QuietBoot, value: Disabled}]\n"
+       "  - match: all\n    namespace: *ns\n"
+       "    attributes: [{name: QuietBoot, value: Enabled}]\n"
+       "  - match: all\n    namespace: 4E7C2B90-6A1D-4F35-B8C2-91D3E5A7F046\n"
+       "    attributes: [{name: QuietBoot, value: Enabled}]\n",
+       {"FILE: no findings (3 SKU tables, 3 attributes)"},
+       0},
+      {"LongestValues",
+       OneTable("      - name: A\n        value: \"" + std::string(32766, 'x') + "\"\n" +
+                "      - name: B\n        bytes: " + std::string(65535 * 2, 'a') + "\n"),
+       {"FILE: no findings (1 SKU table, 2 attributes)"},
+       0},
+  };
+  return cases;
+}
+
+class CheckTest : public ::testing::TestWithParam<CheckCase> {
+ protected:
+  ScratchDirectory scratch_;
+};
+
+TEST_P(CheckTest, ReportsEveryFindingWithItsPlace) {
+  const CheckCase &testCase = GetParam();
+  const std::string path = scratch_.Write("table.yaml", testCase.yaml);
+
+  std::ostringstream out;
+  const int status = RunCheck(path, out);
+
+  std::vector<std::string> lines;
+  std::istringstream text(out.str());
+  for (std::string line; std::getline(text, line);) {
+    for (size_t at = line.find(path); at != std::string::npos; at = line.find(path)) {
+      line.replace(at, path.size(), "FILE");
+    }
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines, testCase.output);
+  EXPECT_EQ(status, testCase.exitStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CheckTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<CheckCase> &info) { return info.param.title; });
+
+TEST(CheckFileTest, UnreadableFileIsUnusable) {
+  std::ostringstream out;
+  EXPECT_EQ(RunCheck("/nonexistent/table.yaml", out), kExitUnusable);
+  EXPECT_EQ(out.str(),
+            "/nonexistent/table.yaml: error: cannot read the file: No such file or directory\n"
+            "/nonexistent/table.yaml: 1 error, 0 warnings\n");
+}
+
+TEST(CheckFileTest, ShippedSampleIsClean) {
+  std::ostringstream out;
+  EXPECT_EQ(RunCheck(kSampleTable, out), kExitSuccess);
+  EXPECT_EQ(out.str().rfind(kSampleTable + ": no findings (", 0), 0u) << out.str();
+}
+
+}  // namespace
+}  // namespace zelk::defaults::test

@@ -1,0 +1,20 @@
+# Generates the hook instance of SOURCE_DIR/FirmwareTestTable.yaml into
+# WORK_DIR and fails when it differs from the committed files.
+set(NAME BuiltInPlatformDefaultTableLibFirmwareTest)
+file(MAKE_DIRECTORY ${WORK_DIR})
+file(COPY ${SOURCE_DIR}/FirmwareTestTable.yaml DESTINATION ${WORK_DIR})
+execute_process(
+  COMMAND ${TOOL} emit-c FirmwareTestTable.yaml --hook -o ${NAME}.c
+  WORKING_DIRECTORY ${WORK_DIR}
+  RESULT_VARIABLE RESULT)
+if(NOT RESULT EQUAL 0)
+  message(FATAL_ERROR "zelk-defaults emit-c failed with ${RESULT}")
+endif()
+foreach(FILE ${NAME}.c ${NAME}.inf)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/${FILE} ${SOURCE_DIR}/${FILE}
+    RESULT_VARIABLE DIFFERENT)
+  if(DIFFERENT)
+    message(FATAL_ERROR "${SOURCE_DIR}/${FILE} is stale: regenerate it with\n"
+      "  zelk-defaults emit-c FirmwareTestTable.yaml --hook -o ${NAME}.c")
+  endif()
+endforeach()
