@@ -43,5 +43,5 @@ for preset in "${presets[@]}"; do
 done
 
 echo
-echo "All configurations: ${total_passed} passed, ${total_failed} failed"
+echo "Total: ${total_passed} passed, ${total_failed} failed"
 exit "$status"
