@@ -1,0 +1,64 @@
+// The trace lines of the documented rules, as the reference model expects to
+// read them in the host debug log (line ends as "\n"). The texts are built from
+// the documented formats and the print library's conventions, not taken from
+// the driver.
+
+#ifndef ZELK_FUZZ_MODEL_TRACES_H_
+#define ZELK_FUZZ_MODEL_TRACES_H_
+
+extern "C" {
+#include <Uefi.h>
+}
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelk::fuzz {
+
+// One expected debug message. When `ending` is set, only the beginning
+// (`text`) and the end of the line are predicted: the middle is a value whose
+// characters are not printable ASCII, whose rendering the model leaves open.
+struct ExpectedTrace {
+  UINTN level = 0;
+  std::string text;
+  std::optional<std::string> ending;
+};
+
+namespace traces {
+
+std::string StatusText(EFI_STATUS status);  // as %r prints it
+std::string GuidText(const EFI_GUID &guid);  // as %g prints it
+std::string Hex(unsigned value);             // as %x prints it
+std::string Ascii(const std::u16string &text);
+
+ExpectedTrace Loading();
+ExpectedTrace CreatingEvent(EFI_STATUS status);
+ExpectedTrace DelayedInstall(EFI_STATUS status);
+ExpectedTrace ProtocolInstall(EFI_STATUS status);
+
+ExpectedTrace Request();
+ExpectedTrace ProductName(const std::u16string &product);
+ExpectedTrace InOverrideList(const std::u16string &entry);
+ExpectedTrace Overriding();
+ExpectedTrace NotOverriding();
+
+ExpectedTrace LookupEntered();
+ExpectedTrace InvalidParameter();
+ExpectedTrace IncompatibleVersion();
+ExpectedTrace Searching(const std::u16string &name, UINT16 skuId, const EFI_GUID &nameSpace);
+ExpectedTrace SkuTable(UINT32 matchType, UINT16 skuId, const EFI_GUID &nameSpace);
+ExpectedTrace StartChecking(UINT16 skuId);
+// A value is printed as UTF-16 text, never beyond its ValueSize bytes: at
+// most ValueSize / 2 characters, up to its first NUL.
+ExpectedTrace Attribute(const std::u16string &name, const std::vector<uint8_t> &value);
+ExpectedTrace NextAttribute();
+ExpectedTrace NextSkuTable();
+ExpectedTrace Found(const std::u16string &name, const std::vector<uint8_t> &value);
+ExpectedTrace LookupExit(EFI_STATUS status);
+
+}  // namespace traces
+}  // namespace zelk::fuzz
+
+#endif
