@@ -42,6 +42,14 @@ for preset in "${presets[@]}"; do
   [ "$failed" -eq 0 ] || status=1
 done
 
+echo "=== static analysis: clang-tidy on the driver, its headers and the framework"
+if Scripts/run-clang-tidy.sh build/host-debug; then
+  total_passed=$((total_passed + 1))
+else
+  total_failed=$((total_failed + 1))
+  status=1
+fi
+
 echo
 echo "Total: ${total_passed} passed, ${total_failed} failed"
 exit "$status"

@@ -8,12 +8,30 @@
 
 extern "C" {
 #include <Uefi.h>
-#include <Library/BaseLib.h>
 #include <Library/BaseMemoryLib.h>
 #include <Library/DebugLib.h>
 #include <Library/MemoryAllocationLib.h>
 #include "ZelkPlatformAttributeDefaultsDxe.h"
 }
+
+//
+// The search decides once whether its traces can print, instead of asking the
+// debug library at every trace line: nothing can change the switches before
+// the result buffer is allocated, and per record those calls cost more than
+// the scan itself. A release build has no traces at all.
+//
+#if defined (MDEPKG_NDEBUG)
+#define LOOKUP_TRACES_ENABLED()  FALSE
+#else
+#define LOOKUP_TRACES_ENABLED()  (DebugPrintEnabled () && DebugPrintLevelEnabled (DEBUG_VERBOSE))
+#endif
+
+#define LOOKUP_TRACE(TraceSteps, Expression)  \
+  do {                                         \
+    if (TraceSteps) {                          \
+      DEBUG (Expression);                      \
+    }                                          \
+  } while (FALSE)
 
 /**
   Tell whether a SKU table record serves the system's SKU and the namespace.
@@ -44,10 +62,36 @@ SkuTableApplies (
 }
 
 /**
+  Tell whether two UTF-16 names are equal, case-sensitively: StrCmp () == 0
+  without a library call per attribute record.
+
+  @param[in] Name           A record's name.
+  @param[in] AttributeName  The requested name.
+
+  @retval TRUE   The names are equal.
+  @retval FALSE  The names differ.
+**/
+STATIC
+BOOLEAN
+AttributeNamesEqual (
+  IN CONST CHAR16  *Name,
+  IN CONST CHAR16  *AttributeName
+  )
+{
+  while ((*Name != 0) && (*Name == *AttributeName)) {
+    Name++;
+    AttributeName++;
+  }
+
+  return (BOOLEAN)(*Name == *AttributeName);
+}
+
+/**
   Walk the attribute records of one SKU table for AttributeName.
 
   @param[in] SkuTable       An applicable SKU table record.
   @param[in] AttributeName  The requested name.
+  @param[in] TraceSteps     Whether the search's traces can print.
 
   @return The first attribute record with the name, or NULL.
 **/
@@ -55,7 +99,8 @@ STATIC
 CONST PLATFORM_DEFAULT_ATTRIBUTE *
 FindAttributeInSkuTable (
   IN CONST PLATFORM_DEFAULT_SKU_TABLE  *SkuTable,
-  IN CONST CHAR16                      *AttributeName
+  IN CONST CHAR16                      *AttributeName,
+  IN BOOLEAN                           TraceSteps
   )
 {
   UINT16                            Index;
@@ -66,18 +111,18 @@ FindAttributeInSkuTable (
     //
     // A value need not end in a NUL: print no more than its ValueSize bytes.
     //
-    DEBUG ((
+    LOOKUP_TRACE (TraceSteps, (
       DEBUG_VERBOSE,
       "Attribute: %s, with Default %.*s.\n",
       Attribute->Name,
       (UINTN)(Attribute->ValueSize / sizeof (CHAR16)),
       Attribute->Value
       ));
-    if (StrCmp (Attribute->Name, AttributeName) == 0) {
+    if (AttributeNamesEqual (Attribute->Name, AttributeName)) {
       return Attribute;
     }
 
-    DEBUG ((DEBUG_VERBOSE, "Checking next attribute.\n"));
+    LOOKUP_TRACE (TraceSteps, (DEBUG_VERBOSE, "Checking next attribute.\n"));
   }
 
   return nullptr;
@@ -98,25 +143,27 @@ PlatformAttributeDefaultLookup (
   CONST PLATFORM_DEFAULT_SKU_TABLE  *SkuTable;
   CONST PLATFORM_DEFAULT_ATTRIBUTE  *Match;
   VOID                              *Buffer;
+  BOOLEAN                           TraceSteps;
 
-  DEBUG ((DEBUG_VERBOSE, "Platform Attribute Default Lookup Entered.\n"));
+  TraceSteps = LOOKUP_TRACES_ENABLED ();
+  LOOKUP_TRACE (TraceSteps, (DEBUG_VERBOSE, "Platform Attribute Default Lookup Entered.\n"));
 
   if ((NamespaceGuid == NULL) || (AttributeName == NULL) || (Size == NULL) || (Value == NULL) || (Table == NULL)) {
-    DEBUG ((DEBUG_VERBOSE, "Platform Attribute Default Invalid Parameter.\n"));
+    LOOKUP_TRACE (TraceSteps, (DEBUG_VERBOSE, "Platform Attribute Default Invalid Parameter.\n"));
     return EFI_INVALID_PARAMETER;
   }
 
   if (Table->Version != PLATFORM_DEFAULT_TABLE_VERSION) {
-    DEBUG ((DEBUG_VERBOSE, "Platform Attribute Default Incompatible Version.\n"));
+    LOOKUP_TRACE (TraceSteps, (DEBUG_VERBOSE, "Platform Attribute Default Incompatible Version.\n"));
     return EFI_INCOMPATIBLE_VERSION;
   }
 
-  DEBUG ((DEBUG_VERBOSE, "Searching for Attribute %s, SKU %x.\n    namespace %g.\n", AttributeName, SkuId, NamespaceGuid));
+  LOOKUP_TRACE (TraceSteps, (DEBUG_VERBOSE, "Searching for Attribute %s, SKU %x.\n    namespace %g.\n", AttributeName, SkuId, NamespaceGuid));
 
   Match = nullptr;
   for (SkuIndex = 0; (SkuIndex < Table->SkuTableCount) && (Match == NULL); SkuIndex++) {
     SkuTable = &Table->SkuTables[SkuIndex];
-    DEBUG ((
+    LOOKUP_TRACE (TraceSteps, (
       DEBUG_VERBOSE,
       "SKU Table for Match %s %x.\n    namespace %g.\n",
       (SkuTable->MatchType == SKU_MATCH_ALL) ? ZELK_UTF16 ("All") : ZELK_UTF16 ("Only"),
@@ -124,12 +171,12 @@ PlatformAttributeDefaultLookup (
       SkuTable->Namespace
       ));
     if (SkuTableApplies (SkuTable, NamespaceGuid, SkuId)) {
-      DEBUG ((DEBUG_VERBOSE, "Start checking attributes for SKU %x.\n", SkuTable->SkuId));
-      Match = FindAttributeInSkuTable (SkuTable, AttributeName);
+      LOOKUP_TRACE (TraceSteps, (DEBUG_VERBOSE, "Start checking attributes for SKU %x.\n", SkuTable->SkuId));
+      Match = FindAttributeInSkuTable (SkuTable, AttributeName, TraceSteps);
     }
 
     if (Match == NULL) {
-      DEBUG ((DEBUG_VERBOSE, "Checking Next SKU Table\n"));
+      LOOKUP_TRACE (TraceSteps, (DEBUG_VERBOSE, "Checking Next SKU Table\n"));
     }
   }
 

@@ -103,5 +103,14 @@ CompareGuid (
   IN CONST GUID  *Guid2
   )
 {
-  return (BOOLEAN)(CompareMem (Guid1, Guid2, sizeof (GUID)) == 0);
+  UINT64  First[2];
+  UINT64  Second[2];
+
+  //
+  // Two 64-bit compares instead of a 16-step byte loop; the copies make no
+  // alignment or aliasing assumption and compile to plain loads.
+  //
+  __builtin_memcpy (First, Guid1, sizeof (First));
+  __builtin_memcpy (Second, Guid2, sizeof (Second));
+  return (BOOLEAN)((First[0] == Second[0]) && (First[1] == Second[1]));
 }

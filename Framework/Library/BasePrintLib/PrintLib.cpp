@@ -298,7 +298,7 @@ struct PRINT_WRITER {
     // nothing.
     //
     while ((Count != 0) && (Length < Limit)) {
-      Buffer[Length++] = (OUT_CHAR)Character;
+      Buffer[Length++] = CHAR_CONVERT<OUT_CHAR>::From (Character);
       Count--;
     }
   }
@@ -363,12 +363,19 @@ ParseDecimal (
   }
 }
 
+//
+// One pass over the format that handles each conversion where it is read: a
+// single switch, long by nature, which handler tables would only scatter.
+//
 template <typename OUT_CHAR, typename FORMAT_CHAR>
 UINTN
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 FormatToBuffer (
   OUT_CHAR           *StartOfBuffer,
   UINTN              BufferSize,
   CONST FORMAT_CHAR  *Format,
+  // VA_ARG advances the list itself, so it cannot be a pointer to const.
+  // NOLINTNEXTLINE(readability-non-const-parameter)
   VA_LIST            Marker
   )
 {

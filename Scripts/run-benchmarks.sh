@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Measures what the driver costs: lookup time against table size in the
+# release and the debug configuration (print switch off, verbose level masked
+# out) next to a plain reference scan, instructions per lookup under callgrind,
+# and the size of the debug and release UEFI images. Prints one table.
+#
+# Benchmarks are no tests: nothing here fails because of a timing. The script
+# fails only when a build breaks or a benchmark answers wrongly.
+#
+# Environment:
+#   BENCH_BUILD_ROOT  where the four build directories go (default: build/,
+#                     the presets' own directories)
+#   BENCH_ROUNDS      timing rounds, release and debug interleaved; the fastest
+#                     round of each case counts (default 5)
+#   BENCH_MIN_TIME    --benchmark_min_time per case and round, seconds (default 0.1)
+#   BENCH_CPU         pin the timing runs to this CPU with taskset (default: no pinning)
+#   BENCH_SKIP_UEFI   1 to leave the UEFI images out
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+build_root=${BENCH_BUILD_ROOT:-$root/build}
+rounds=${BENCH_ROUNDS:-5}
+min_time=${BENCH_MIN_TIME:-0.1}
+jobs=$(nproc)
+work=$(mktemp -d "${TMPDIR:-/tmp}/zelk-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# shellcheck source=Scripts/require-packages.sh
+source Scripts/require-packages.sh
+require_packages "${ZELK_BUILD_PACKAGES[@]}" libbenchmark-dev valgrind llvm
+
+pin=()
+if [ -n "${BENCH_CPU:-}" ]; then
+  pin=(taskset -c "$BENCH_CPU")
+fi
+
+build_dir() { echo "$build_root/$1"; }
+
+for preset in bench-release bench-debug; do
+  echo "=== ${preset}: configure and build" >&2
+  cmake --preset "$preset" -B "$(build_dir "$preset")" >/dev/null
+  cmake --build "$(build_dir "$preset")" -j "$jobs" --target LookupBenchmarks LookupInstructionCount >/dev/null
+done
+
+# The images: only the driver's target, so that a folder of the firmware tests
+# that is mid-edit does not keep the sizes from being read.
+images=()
+if [ "${BENCH_SKIP_UEFI:-0}" != 1 ]; then
+  for preset in uefi-debug uefi-release; do
+    echo "=== ${preset}: the driver image" >&2
+    image="$(build_dir "$preset")/Framework/Target/ZelkPlatformAttributeDefaultsDxe.efi"
+    if cmake --preset "$preset" -B "$(build_dir "$preset")" >"$work/$preset.log" 2>&1 &&
+      cmake --build "$(build_dir "$preset")" --target ZelkPlatformAttributeDefaultsDxeImage >>"$work/$preset.log" 2>&1; then
+      :
+    else
+      echo "warning: the ${preset} image did not build; its size is left out (log follows)" >&2
+      tail -n 20 "$work/$preset.log" >&2
+      rm -f "$image"
+    fi
+    images+=(--image "${preset#uefi-}=$image")
+  done
+fi
+
+# Release and debug rounds alternate, so that a slow phase of the machine
+# weighs on both configurations alike.
+release_json=()
+debug_json=()
+for round in $(seq 1 "$rounds"); do
+  for config in release debug; do
+    echo "=== timing round ${round}/${rounds}: ${config}" >&2
+    out="$work/$config-$round.json"
+    "${pin[@]}" "$(build_dir "bench-$config")/Benchmarks/LookupBenchmarks" \
+      --benchmark_min_time="$min_time" --benchmark_out="$out" --benchmark_out_format=json >/dev/null
+    if [ "$config" = release ]; then release_json+=("$out"); else debug_json+=("$out"); fi
+  done
+done
+
+# Instruction counts: collection on inside the measured function, off again
+# inside the fake's AllocatePool (host code, no part of firmware). The request
+# routine calls the lookup, so the two are counted in separate runs.
+callgrind_dirs=()
+for config in release debug; do
+  counter="$(build_dir "bench-$config")/Benchmarks/LookupInstructionCount"
+  for path in lookup request; do
+    echo "=== callgrind: ${config} ${path}" >&2
+    dir="$work/callgrind-$config-$path"
+    mkdir -p "$dir"
+    toggles=(--toggle-collect='*FakeAllocatePool*')
+    paths=("$path")
+    if [ "$path" = lookup ]; then
+      toggles+=(--toggle-collect=PlatformAttributeDefaultLookup)
+      if [ "$config" = release ]; then
+        toggles+=(--toggle-collect='*ReferenceDefaultLookup*')
+        paths+=(reference)
+      fi
+    else
+      toggles+=(--toggle-collect=ZelkGetPlatformNvramDefaultAttributeValue)
+    fi
+    valgrind --tool=callgrind --callgrind-out-file="$dir/callgrind.out.%p" "${toggles[@]}" \
+      "$counter" "${paths[@]}" >"$dir/run.log" 2>&1 || { cat "$dir/run.log" >&2; exit 1; }
+    callgrind_dirs+=("$dir")
+  done
+done
+
+echo >&2
+python3 Benchmarks/PrintLookupCostTable.py \
+  --release-json "${release_json[@]}" --debug-json "${debug_json[@]}" \
+  --callgrind "${callgrind_dirs[@]}" \
+  "${images[@]}" --image-limit release=4096 --image-limit debug=16384
