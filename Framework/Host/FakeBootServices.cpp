@@ -150,14 +150,6 @@ const std::vector<Service> &FakeBootServices::CallLog() const { return state_->c
 
 bool GuidEquals(const EFI_GUID &a, const EFI_GUID &b) { return a == b; }
 
-std::string GuidToString(const EFI_GUID &guid) {
-  char text[37];
-  std::snprintf(text, sizeof(text), "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", guid.Data1, guid.Data2,
-                guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
-                guid.Data4[6], guid.Data4[7]);
-  return text;
-}
 
 }  // namespace zelk::host
 
-std::ostream &operator<<(std::ostream &out, const GUID &guid) { return out << zelk::host::GuidToString(guid); }

@@ -46,6 +46,8 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "GuidOps.h"
+
 namespace zelk::host {
 
 // The services that the fake implements; every other slot of the table
@@ -163,7 +165,6 @@ class FakeBootServices {
 
 // GUIDs by value, for tests and maps.
 bool GuidEquals(const EFI_GUID &a, const EFI_GUID &b);
-std::string GuidToString(const EFI_GUID &guid);  // 8-4-4-4-12, upper case
 
 }  // namespace zelk::host
 

@@ -1,5 +1,7 @@
 #include "TableModel.h"
 
+#include "GuidOps.h"
+
 #include <cstdio>
 
 namespace zelk::defaults {
@@ -14,13 +16,7 @@ std::string DescribeMatch(const SkuTableEntry &skuTable) {
   return "MatchType " + std::to_string(skuTable.matchType);
 }
 
-std::string GuidText(const EFI_GUID &guid) {
-  char text[40];
-  std::snprintf(text, sizeof(text), "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", guid.Data1, guid.Data2,
-                guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
-                guid.Data4[6], guid.Data4[7]);
-  return text;
-}
+std::string GuidText(const EFI_GUID &guid) { return zelk::host::GuidToString(guid); }
 
 std::string SkuText(uint16_t skuId) {
   char text[8];
