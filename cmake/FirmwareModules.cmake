@@ -32,6 +32,7 @@ add_library(ZelkPlatformAttributeDefaultsDxe OBJECT
   ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/DefaultRequest.cpp
   ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/DefaultTableLookup.cpp
   ${ZELK_ROOT}/Framework/AutoGen/ZelkPlatformAttributeDefaultsDxeAutoGen.cpp
+  ${ZELK_ROOT}/Framework/AutoGen/DriverLibraryLists.cpp
 )
 target_link_libraries(ZelkPlatformAttributeDefaultsDxe PUBLIC ZelkUefiLibs)
 target_compile_options(ZelkPlatformAttributeDefaultsDxe PRIVATE ${ZELK_FIRMWARE_OPTIONS})

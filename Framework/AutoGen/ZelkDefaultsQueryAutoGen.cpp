@@ -1,12 +1,11 @@
 /** @file
   The generated part of the defaults query command, written by hand: its name
-  for trace reports, its library constructor and destructor lists and its
-  entry point.
+  for trace reports and its entry point. Its library lists are
+  ApplicationLibraryLists.cpp.
 **/
 
 extern "C" {
 #include <AutoGen.h>
-#include <LibraryConstructors.h>
 }
 
 EFI_STATUS
@@ -17,27 +16,6 @@ ZelkDefaultsQueryEntryPoint (
   );
 
 CONST CHAR8  *gEfiCallerBaseName = "ZelkDefaultsQuery";
-
-VOID
-EFIAPI
-ProcessLibraryConstructorList (
-  IN EFI_HANDLE        ImageHandle,
-  IN EFI_SYSTEM_TABLE  *SystemTable
-  )
-{
-  UefiBootServicesTableLibConstructor (ImageHandle, SystemTable);
-}
-
-VOID
-EFIAPI
-ProcessLibraryDestructorList (
-  IN EFI_HANDLE        ImageHandle,
-  IN EFI_SYSTEM_TABLE  *SystemTable
-  )
-{
-  (VOID)ImageHandle;
-  (VOID)SystemTable;
-}
 
 EFI_STATUS
 EFIAPI

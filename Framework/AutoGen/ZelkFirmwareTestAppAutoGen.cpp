@@ -1,11 +1,10 @@
 /** @file
-  The firmware test application's generated part, written by hand: its name,
-  its library constructor and destructor lists and its entry point.
+  The firmware test application's generated part, written by hand: its name
+  and its entry point. Its library lists are ApplicationLibraryLists.cpp.
 **/
 
 extern "C" {
 #include <AutoGen.h>
-#include <LibraryConstructors.h>
 }
 
 EFI_STATUS
@@ -16,27 +15,6 @@ ZelkFirmwareTestAppEntryPoint (
   );
 
 CONST CHAR8  *gEfiCallerBaseName = "ZelkFirmwareTestApp";
-
-VOID
-EFIAPI
-ProcessLibraryConstructorList (
-  IN EFI_HANDLE        ImageHandle,
-  IN EFI_SYSTEM_TABLE  *SystemTable
-  )
-{
-  UefiBootServicesTableLibConstructor (ImageHandle, SystemTable);
-}
-
-VOID
-EFIAPI
-ProcessLibraryDestructorList (
-  IN EFI_HANDLE        ImageHandle,
-  IN EFI_SYSTEM_TABLE  *SystemTable
-  )
-{
-  (VOID)ImageHandle;
-  (VOID)SystemTable;
-}
 
 EFI_STATUS
 EFIAPI

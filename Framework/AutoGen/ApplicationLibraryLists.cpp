@@ -1,0 +1,30 @@
+/** @file
+  The library constructor and destructor lists of our UEFI applications: only
+  the boot-services table has a constructor; nothing needs a destructor.
+**/
+
+extern "C" {
+#include <AutoGen.h>
+#include <LibraryConstructors.h>
+}
+
+VOID
+EFIAPI
+ProcessLibraryConstructorList (
+  IN EFI_HANDLE        ImageHandle,
+  IN EFI_SYSTEM_TABLE  *SystemTable
+  )
+{
+  UefiBootServicesTableLibConstructor (ImageHandle, SystemTable);
+}
+
+VOID
+EFIAPI
+ProcessLibraryDestructorList (
+  IN EFI_HANDLE        ImageHandle,
+  IN EFI_SYSTEM_TABLE  *SystemTable
+  )
+{
+  (VOID)ImageHandle;
+  (VOID)SystemTable;
+}
