@@ -115,10 +115,21 @@ size_t FakeBootServices::EventsInGroup(const EFI_GUID &group) const {
 EFI_TPL FakeBootServices::CurrentTpl() const { return state_->events.Current(); }
 const std::vector<TplFault> &FakeBootServices::TplFaults() const { return state_->events.Faults(); }
 
+namespace {
+
+// Modules signal a group through a member of their own; real firmware spreads
+// the signal from an EVT_NOTIFY_SIGNAL member, so the signaller is one too.
+VOID EFIAPI IgnoreGroupSignal(IN EFI_EVENT Event, IN VOID *Context) {
+  (void)Event;
+  (void)Context;
+}
+
+}  // namespace
+
 EFI_STATUS FakeBootServices::SignalGroup(const EFI_GUID &group) {
   fake::EventDispatcher &events = state_->events;
   EFI_EVENT signaller = nullptr;
-  EFI_STATUS status = events.Create(0, TPL_CALLBACK, nullptr, nullptr, &group, &signaller);
+  EFI_STATUS status = events.Create(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, IgnoreGroupSignal, nullptr, &group, &signaller);
   if (EFI_ERROR(status)) {
     return status;
   }

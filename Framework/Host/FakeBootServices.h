@@ -124,8 +124,8 @@ class FakeBootServices {
   size_t OpenEventCount() const;
   // Open events of type EVT_NOTIFY_SIGNAL in the group.
   size_t EventsInGroup(const EFI_GUID &group) const;
-  // Signals a group the way another module does: creates an event in the
-  // group, signals it and closes it again, at the current TPL.
+  // Signals a group the way another module does: creates an EVT_NOTIFY_SIGNAL
+  // event in the group, signals it and closes it again, at the current TPL.
   EFI_STATUS SignalGroup(const EFI_GUID &group);
   EFI_TPL CurrentTpl() const;
   const std::vector<TplFault> &TplFaults() const;
