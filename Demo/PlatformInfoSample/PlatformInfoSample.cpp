@@ -267,6 +267,7 @@ ReadSettingsFile (
   @retval EFI_INVALID_PARAMETER  The settings file is malformed.
   @retval Others                 The protocol could not be installed.
 **/
+extern "C"
 EFI_STATUS
 EFIAPI
 PlatformInfoSampleEntryPoint (

@@ -141,6 +141,7 @@ SignalPublishGroup (
                          prevents that in a platform build).
   @retval Others         The registration or the signal failed.
 **/
+extern "C"
 EFI_STATUS
 EFIAPI
 SampleTableProviderEntryPoint (

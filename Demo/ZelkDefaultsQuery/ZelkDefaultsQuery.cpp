@@ -203,6 +203,7 @@ PrintValue (
   @retval EFI_INVALID_PARAMETER  The command line is wrong; usage printed.
   @retval EFI_NOT_FOUND          The lookup protocol is not installed.
 **/
+extern "C"
 EFI_STATUS
 EFIAPI
 ZelkDefaultsQueryEntryPoint (

@@ -6,14 +6,17 @@
 
 extern "C" {
 #include <AutoGen.h>
-}
 
+//
+// The module's entry point, with C linkage as the EDK II build calls it.
+//
 EFI_STATUS
 EFIAPI
 SampleTableProviderEntryPoint (
   IN EFI_HANDLE        ImageHandle,
   IN EFI_SYSTEM_TABLE  *SystemTable
   );
+}
 
 CONST CHAR8  *gEfiCallerBaseName = "SampleTableProvider";
 

@@ -5,14 +5,17 @@
 
 extern "C" {
 #include <AutoGen.h>
-}
 
+//
+// The module's entry point, with C linkage as the EDK II build calls it.
+//
 EFI_STATUS
 EFIAPI
 ZelkFirmwareTestAppEntryPoint (
   IN EFI_HANDLE        ImageHandle,
   IN EFI_SYSTEM_TABLE  *SystemTable
   );
+}
 
 CONST CHAR8  *gEfiCallerBaseName = "ZelkFirmwareTestApp";
 

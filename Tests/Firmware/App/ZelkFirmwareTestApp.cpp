@@ -57,6 +57,7 @@ AsciiEqual (
 
   @retval EFI_SUCCESS  Only reached if the power-off returns.
 **/
+extern "C"
 EFI_STATUS
 EFIAPI
 ZelkFirmwareTestAppEntryPoint (
