@@ -24,21 +24,17 @@ extern "C" {
 namespace zelk::bench {
 namespace {
 
-void RunLookupCase(benchmark::State &state, LookupCase lookupCase) {
-  PreparedLookup lookup(lookupCase);
-  if (!lookup.AnswersAsExpected()) {
-    state.SkipWithError("the lookup does not answer as the table says");
-    return;
-  }
-
-  BenchmarkPlatform &platform = BenchmarkPlatform::Get();
+// The timed loop: Allocate returns a status and a pool buffer (or nothing),
+// which is freed inside the loop. The fake keeps every freed buffer until it
+// is reset, so it is recycled now and then with the timer paused.
+template <typename Allocate>
+void TimePoolAnswers(benchmark::State &state, BenchmarkPlatform &platform, Allocate allocate) {
   unsigned sinceRecycle = 0;
   for (auto _ : state) {
-    UINT16 size;
-    VOID *value;
-    EFI_STATUS status = lookup.Run(&size, &value);
+    VOID *buffer = nullptr;
+    EFI_STATUS status = allocate(&buffer);
     if (status == EFI_SUCCESS) {
-      gBS->FreePool(value);
+      gBS->FreePool(buffer);
     }
     benchmark::DoNotOptimize(status);
     if (++sinceRecycle == BenchmarkPlatform::kLookupsPerRecycle) {
@@ -48,6 +44,20 @@ void RunLookupCase(benchmark::State &state, LookupCase lookupCase) {
       sinceRecycle = 0;
     }
   }
+}
+
+void RunLookupCase(benchmark::State &state, LookupCase lookupCase) {
+  PreparedLookup lookup(lookupCase);
+  if (!lookup.AnswersAsExpected()) {
+    state.SkipWithError("the lookup does not answer as the table says");
+    return;
+  }
+
+  BenchmarkPlatform &platform = BenchmarkPlatform::Get();
+  TimePoolAnswers(state, platform, [&lookup](VOID **value) {
+    UINT16 size;
+    return lookup.Run(&size, value);
+  });
 
   if (!NothingFormatted()) {
     state.SkipWithError("a trace was formatted although no trace level is enabled");
@@ -62,21 +72,8 @@ void RunLookupCase(benchmark::State &state, LookupCase lookupCase) {
 void RunPoolRoundTrip(benchmark::State &state) {
   BenchmarkPlatform &platform = BenchmarkPlatform::Get();
   platform.UnloadDriver();
-  unsigned sinceRecycle = 0;
-  for (auto _ : state) {
-    VOID *buffer = nullptr;
-    EFI_STATUS status = gBS->AllocatePool(EfiBootServicesData, 16, &buffer);
-    if (status == EFI_SUCCESS) {
-      gBS->FreePool(buffer);
-    }
-    benchmark::DoNotOptimize(status);
-    if (++sinceRecycle == BenchmarkPlatform::kLookupsPerRecycle) {
-      state.PauseTiming();
-      platform.RecycleFake();
-      state.ResumeTiming();
-      sinceRecycle = 0;
-    }
-  }
+  TimePoolAnswers(state, platform,
+                  [](VOID **buffer) { return gBS->AllocatePool(EfiBootServicesData, 16, buffer); });
 }
 
 void RegisterBenchmarks() {

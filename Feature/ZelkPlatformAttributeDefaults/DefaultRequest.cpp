@@ -72,6 +72,34 @@ IsProductInDefaultOverrideList (
   return FALSE;
 }
 
+EFI_STATUS
+GetPlatformInfoRecord (
+  OUT CONST PLATFORM_INFO  **PlatformInfo
+  )
+{
+  EFI_STATUS              Status;
+  PLATFORM_INFO_PROTOCOL  *PlatformInfoProtocol;
+  PLATFORM_INFO           *Record;
+
+  Status = gBS->LocateProtocol (&gZelkPlatformInfoProtocolGuid, NULL, (VOID **)&PlatformInfoProtocol);
+  if (EFI_ERROR (Status)) {
+    return Status;
+  }
+
+  //
+  // The call's status says nothing reliable; the record is what counts, and a
+  // platform that supplies none is treated like one without the protocol.
+  //
+  Record = nullptr;
+  PlatformInfoProtocol->GetPlatformInfo (&Record);
+  if (Record == NULL) {
+    return EFI_NOT_FOUND;
+  }
+
+  *PlatformInfo = Record;
+  return EFI_SUCCESS;
+}
+
 /**
   Read the running product's name through the platform information protocol.
 
@@ -87,22 +115,15 @@ GetRunningProductName (
   OUT CONST CHAR16  **ProductName
   )
 {
-  EFI_STATUS              Status;
-  PLATFORM_INFO_PROTOCOL  *PlatformInfoProtocol;
-  PLATFORM_INFO           *PlatformInfo;
+  EFI_STATUS           Status;
+  CONST PLATFORM_INFO  *PlatformInfo;
 
-  Status = gBS->LocateProtocol (&gZelkPlatformInfoProtocolGuid, NULL, (VOID **)&PlatformInfoProtocol);
+  Status = GetPlatformInfoRecord (&PlatformInfo);
   if (EFI_ERROR (Status)) {
     return Status;
   }
 
-  //
-  // The call's status says nothing reliable; the record is what counts, and a
-  // platform that supplies none is treated like one without the protocol.
-  //
-  PlatformInfo = nullptr;
-  PlatformInfoProtocol->GetPlatformInfo (&PlatformInfo);
-  if ((PlatformInfo == NULL) || (PlatformInfo->ProductName == NULL)) {
+  if (PlatformInfo->ProductName == NULL) {
     return EFI_NOT_FOUND;
   }
 

@@ -70,18 +70,9 @@ ReadPlatformSkuId (
   VOID
   )
 {
-  EFI_STATUS              Status;
-  PLATFORM_INFO_PROTOCOL  *PlatformInfoProtocol;
-  PLATFORM_INFO           *PlatformInfo;
+  CONST PLATFORM_INFO  *PlatformInfo;
 
-  Status = gBS->LocateProtocol (&gZelkPlatformInfoProtocolGuid, NULL, (VOID **)&PlatformInfoProtocol);
-  if (EFI_ERROR (Status)) {
-    return PLATFORM_SKU_NOT_REPORTED;
-  }
-
-  PlatformInfo = nullptr;
-  PlatformInfoProtocol->GetPlatformInfo (&PlatformInfo);
-  if (PlatformInfo == NULL) {
+  if (EFI_ERROR (GetPlatformInfoRecord (&PlatformInfo))) {
     return PLATFORM_SKU_NOT_REPORTED;
   }
 

@@ -10,6 +10,7 @@
 #include <ZelkPlatformDefaultTable.h>
 #include <Protocol/ZelkPlatformDefaultAttribute.h>
 #include <Protocol/ZelkPlatformDefaultTableRegistration.h>
+#include <Protocol/ZelkPlatformInfo.h>
 
 #define PLATFORM_ATTRIBUTE_DEFAULTS_REVISION   0x100
 #define PLATFORM_ATTRIBUTE_DEFAULTS_SIGNATURE  SIGNATURE_32 ('P', 'A', 'T', 'R')
@@ -138,6 +139,21 @@ ZelkGetPlatformNvramDefaultAttributeValue (
   IN  CONST CHAR16                         *AttributeName,
   OUT UINT16                               *Size,
   OUT VOID                                 **Value
+  );
+
+/**
+  Get the platform's information record through the platform information
+  protocol, located anew on every call.
+
+  @param[out] PlatformInfo  Receives the record, owned by the platform.
+
+  @retval EFI_SUCCESS    *PlatformInfo is the platform's record.
+  @retval EFI_NOT_FOUND  The platform supplied no record.
+  @retval Others         The protocol could not be located.
+**/
+EFI_STATUS
+GetPlatformInfoRecord (
+  OUT CONST PLATFORM_INFO  **PlatformInfo
   );
 
 /**
