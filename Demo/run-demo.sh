@@ -79,7 +79,7 @@ if [ "$BUILD_FIRST" = 1 ]; then
 fi
 
 IMAGES=(
-  "$BUILD/Framework/Target/ZelkPlatformAttributeDefaultsDxe.efi"
+  "$BUILD/FirmwareBackEnd/ZelkPlatformAttributeDefaultsDxe.efi"
   "$BUILD/Demo/PlatformInfoSample.efi"
   "$BUILD/Demo/SampleTableProvider.efi"
   "$BUILD/Demo/ZelkDefaultsQuery.efi"

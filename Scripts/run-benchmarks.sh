@@ -50,7 +50,7 @@ images=()
 if [ "${BENCH_SKIP_UEFI:-0}" != 1 ]; then
   for preset in uefi-debug uefi-release; do
     echo "=== ${preset}: the driver image" >&2
-    image="$(build_dir "$preset")/Framework/Target/ZelkPlatformAttributeDefaultsDxe.efi"
+    image="$(build_dir "$preset")/FirmwareBackEnd/ZelkPlatformAttributeDefaultsDxe.efi"
     if cmake --preset "$preset" -B "$(build_dir "$preset")" >"$work/$preset.log" 2>&1 &&
       cmake --build "$(build_dir "$preset")" --target ZelkPlatformAttributeDefaultsDxeImage >>"$work/$preset.log" 2>&1; then
       :

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Static analysis of the firmware code with clang-tidy and the checks of
 # .clang-tidy: the driver's sources, the built-in table hook instances, the
-# framework's library instances and generated parts (Framework/Library,
-# Framework/AutoGen), and every public header on its own, once as C and once
+# framework's library instances and generated parts (EdkIIStandIn/Library,
+# EdkIIStandIn/AutoGen), and every public header on its own, once as C and once
 # as C++. The host fake, the tests and the tools are not analysed.
 #
 #   Scripts/run-clang-tidy.sh [HOST_BUILD_DIR]
@@ -49,7 +49,7 @@ def arguments(entry):
 def canonical(args):
     return [("-I" + os.path.normpath(a[2:])) if a.startswith("-I") else a for a in args]
 
-template_file = os.path.realpath(os.path.join(root, "Framework/Library/DebugLib/DebugLib.cpp"))
+template_file = os.path.realpath(os.path.join(root, "EdkIIStandIn/Library/DebugLib/DebugLib.cpp"))
 if template_file not in by_file:
     sys.exit(f"error: {template_file} is not in {build_dir}/compile_commands.json")
 template = by_file[template_file]
@@ -67,10 +67,10 @@ def retarget(args, source):
     return args
 
 sources = sorted(set(
-    glob.glob(os.path.join(root, "Feature/ZelkPlatformAttributeDefaults/*.cpp"))
+    glob.glob(os.path.join(root, "Feature/ZelkPlatformAttributeDefaultsDxe/*.cpp"))
     + glob.glob(os.path.join(root, "Library/*/*.cpp"))
-    + glob.glob(os.path.join(root, "Framework/Library/*/*.cpp"))
-    + glob.glob(os.path.join(root, "Framework/AutoGen/*.cpp"))))
+    + glob.glob(os.path.join(root, "EdkIIStandIn/Library/*/*.cpp"))
+    + glob.glob(os.path.join(root, "EdkIIStandIn/AutoGen/*.cpp"))))
 
 entries = []
 for source in sources:
@@ -106,7 +106,7 @@ PY
 
 # Findings in our own headers count too; system, host-fake and test headers
 # are outside the filter.
-header_filter="^${root}/(Include|Framework/Include|Feature/ZelkPlatformAttributeDefaults|Library)/"
+header_filter="^${root}/(Include|EdkIIStandIn/Include|Feature/ZelkPlatformAttributeDefaultsDxe|Library)/"
 mkdir -p "$work/logs"
 export clang_tidy work header_filter root
 status=0

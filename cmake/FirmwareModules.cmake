@@ -6,21 +6,21 @@ set(ZELK_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
 # Library instances with no dependency on boot services.
 add_library(ZelkBaseLibs STATIC
-  ${ZELK_ROOT}/Framework/Library/BaseLib/String.cpp
-  ${ZELK_ROOT}/Framework/Library/BaseMemoryLib/Memory.cpp
-  ${ZELK_ROOT}/Framework/Library/BasePrintLib/PrintLib.cpp
+  ${ZELK_ROOT}/EdkIIStandIn/Library/BaseLib/String.cpp
+  ${ZELK_ROOT}/EdkIIStandIn/Library/BaseMemoryLib/Memory.cpp
+  ${ZELK_ROOT}/EdkIIStandIn/Library/BasePrintLib/PrintLib.cpp
 )
-target_include_directories(ZelkBaseLibs PUBLIC ${ZELK_ROOT}/Framework/Include ${ZELK_ROOT}/Include)
+target_include_directories(ZelkBaseLibs PUBLIC ${ZELK_ROOT}/EdkIIStandIn/Include ${ZELK_ROOT}/Include)
 target_compile_options(ZelkBaseLibs PRIVATE ${ZELK_FIRMWARE_OPTIONS})
 
 # Library instances over boot services. Each module supplies its AutoGen part
 # (gEfiCallerBaseName, constructor lists) and each environment a debug back end.
 add_library(ZelkUefiLibs STATIC
-  ${ZELK_ROOT}/Framework/Library/MemoryAllocationLib/MemoryAllocation.cpp
-  ${ZELK_ROOT}/Framework/Library/UefiBootServicesTableLib/UefiBootServicesTableLib.cpp
-  ${ZELK_ROOT}/Framework/Library/DebugLib/DebugLib.cpp
-  ${ZELK_ROOT}/Framework/Library/UefiDriverEntryPoint/DriverEntryPoint.cpp
-  ${ZELK_ROOT}/Framework/AutoGen/ZelkPlatformAttributeDefaultsPkgGuids.cpp
+  ${ZELK_ROOT}/EdkIIStandIn/Library/MemoryAllocationLib/MemoryAllocation.cpp
+  ${ZELK_ROOT}/EdkIIStandIn/Library/UefiBootServicesTableLib/UefiBootServicesTableLib.cpp
+  ${ZELK_ROOT}/EdkIIStandIn/Library/DebugLib/DebugLib.cpp
+  ${ZELK_ROOT}/EdkIIStandIn/Library/UefiDriverEntryPoint/DriverEntryPoint.cpp
+  ${ZELK_ROOT}/EdkIIStandIn/AutoGen/ZelkPlatformAttributeDefaultsPkgGuids.cpp
 )
 target_link_libraries(ZelkUefiLibs PUBLIC ZelkBaseLibs)
 target_compile_options(ZelkUefiLibs PRIVATE ${ZELK_FIRMWARE_OPTIONS})
@@ -28,11 +28,11 @@ target_compile_options(ZelkUefiLibs PRIVATE ${ZELK_FIRMWARE_OPTIONS})
 # The driver module with its generated part, as objects so that every image or
 # test links all of it.
 add_library(ZelkPlatformAttributeDefaultsDxe OBJECT
-  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/ZelkPlatformAttributeDefaultsDxe.cpp
-  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/DefaultRequest.cpp
-  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/DefaultTableLookup.cpp
-  ${ZELK_ROOT}/Framework/AutoGen/ZelkPlatformAttributeDefaultsDxeAutoGen.cpp
-  ${ZELK_ROOT}/Framework/AutoGen/DriverLibraryLists.cpp
+  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaultsDxe/ZelkPlatformAttributeDefaultsDxe.cpp
+  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaultsDxe/DefaultRequest.cpp
+  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaultsDxe/DefaultTableLookup.cpp
+  ${ZELK_ROOT}/EdkIIStandIn/AutoGen/ZelkPlatformAttributeDefaultsDxeAutoGen.cpp
+  ${ZELK_ROOT}/EdkIIStandIn/AutoGen/DriverLibraryLists.cpp
 )
 target_link_libraries(ZelkPlatformAttributeDefaultsDxe PUBLIC ZelkUefiLibs)
 target_compile_options(ZelkPlatformAttributeDefaultsDxe PRIVATE ${ZELK_FIRMWARE_OPTIONS})

@@ -3,7 +3,7 @@
 # The compiler produces COFF objects for a freestanding x64 Windows-like target
 # (the UEFI calling convention is the Microsoft one); lld-link turns them into
 # relocatable PE32+ images. Modules pick their subsystem with
-# zelk_uefi_image() (cmake/UefiImage.cmake).
+# zelk_uefi_image() (FirmwareBackEnd/UefiImage.cmake).
 
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

@@ -3,7 +3,7 @@
   module's name for trace reports and the lists of library constructors,
   destructors and module entry points that the standard entry runs.
 
-  Each module's build links one source that defines these (see Framework/AutoGen).
+  Each module's build links one source that defines these (see EdkIIStandIn/AutoGen).
 **/
 
 #ifndef AUTO_GEN_H_

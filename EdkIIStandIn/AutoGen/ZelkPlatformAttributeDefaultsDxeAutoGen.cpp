@@ -5,7 +5,7 @@
 
 extern "C" {
 #include <AutoGen.h>
-#include "../../Feature/ZelkPlatformAttributeDefaults/ZelkPlatformAttributeDefaultsDxe.h"
+#include "../../Feature/ZelkPlatformAttributeDefaultsDxe/ZelkPlatformAttributeDefaultsDxe.h"
 }
 
 CONST CHAR8  *gEfiCallerBaseName = "ZelkPlatformAttributeDefaultsDxe";
