@@ -30,6 +30,8 @@ target_compile_options(ZelkUefiLibs PRIVATE ${ZELK_FIRMWARE_OPTIONS})
 add_library(ZelkPlatformAttributeDefaultsDxe OBJECT
   ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaultsDxe/ZelkPlatformAttributeDefaultsDxe.cpp
   ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaultsDxe/DefaultRequest.cpp
+  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaultsDxe/ProductOverride.cpp
+  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaultsDxe/PlatformInfoReader.cpp
   ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaultsDxe/DefaultTableLookup.cpp
   ${ZELK_ROOT}/EdkIIStandIn/AutoGen/ZelkPlatformAttributeDefaultsDxeAutoGen.cpp
   ${ZELK_ROOT}/EdkIIStandIn/AutoGen/DriverLibraryLists.cpp

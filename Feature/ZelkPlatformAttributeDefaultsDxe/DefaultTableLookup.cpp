@@ -4,15 +4,12 @@
 
   Every step leaves a verbose trace, so that a boot log shows exactly which SKU
   tables and attributes were inspected.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-extern "C" {
-#include <Uefi.h>
-#include <Library/BaseMemoryLib.h>
-#include <Library/DebugLib.h>
-#include <Library/MemoryAllocationLib.h>
 #include "ZelkPlatformAttributeDefaultsDxe.h"
-}
 
 //
 // The search decides once whether its traces can print, instead of asking the
@@ -148,7 +145,7 @@ PlatformAttributeDefaultLookup (
   TraceSteps = LOOKUP_TRACES_ENABLED ();
   LOOKUP_TRACE (TraceSteps, (DEBUG_VERBOSE, "Platform Attribute Default Lookup Entered.\n"));
 
-  if ((NamespaceGuid == NULL) || (AttributeName == NULL) || (Size == NULL) || (Value == NULL) || (Table == NULL)) {
+  if ((NamespaceGuid == nullptr) || (AttributeName == nullptr) || (Size == nullptr) || (Value == nullptr) || (Table == nullptr)) {
     LOOKUP_TRACE (TraceSteps, (DEBUG_VERBOSE, "Platform Attribute Default Invalid Parameter.\n"));
     return EFI_INVALID_PARAMETER;
   }
@@ -161,7 +158,7 @@ PlatformAttributeDefaultLookup (
   LOOKUP_TRACE (TraceSteps, (DEBUG_VERBOSE, "Searching for Attribute %s, SKU %x.\n    namespace %g.\n", AttributeName, SkuId, NamespaceGuid));
 
   Match = nullptr;
-  for (SkuIndex = 0; (SkuIndex < Table->SkuTableCount) && (Match == NULL); SkuIndex++) {
+  for (SkuIndex = 0; (SkuIndex < Table->SkuTableCount) && (Match == nullptr); SkuIndex++) {
     SkuTable = &Table->SkuTables[SkuIndex];
     LOOKUP_TRACE (TraceSteps, (
       DEBUG_VERBOSE,
@@ -175,15 +172,19 @@ PlatformAttributeDefaultLookup (
       Match = FindAttributeInSkuTable (SkuTable, AttributeName, TraceSteps);
     }
 
-    if (Match == NULL) {
+    if (Match == nullptr) {
       LOOKUP_TRACE (TraceSteps, (DEBUG_VERBOSE, "Checking Next SKU Table\n"));
     }
   }
 
   Status = EFI_NOT_FOUND;
-  if (Match != NULL) {
+  if (Match != nullptr) {
+    //
+    // Not AllocateCopyPool: it asserts on a NULL source, and a table may give
+    // an empty value no bytes at all.
+    //
     Buffer = AllocatePool (Match->ValueSize);
-    if (Buffer == NULL) {
+    if (Buffer == nullptr) {
       Status = EFI_OUT_OF_RESOURCES;
     } else {
       CopyMem (Buffer, Match->Value, Match->ValueSize);

@@ -4,20 +4,31 @@
   The entry reads the system's SKU once and publishes the registration
   protocol. The lookup protocol follows on the first signal of the publish
   event group, or at once when the built-in table hook links a table in.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-extern "C" {
-#include <Uefi.h>
-#include <Library/BuiltInPlatformDefaultTableLib.h>
-#include <Library/DebugLib.h>
-#include <Library/UefiBootServicesTableLib.h>
-#include <Guid/ZelkPlatformDefaultAttributePublishEvent.h>
-#include <Protocol/ZelkPlatformInfo.h>
 #include "ZelkPlatformAttributeDefaultsDxe.h"
-}
+
+//
+// The entry's status when the publish event cannot be created, whatever
+// CreateEventEx returned: the trace before it shows that status, and callers
+// of the entry see one documented failure for a driver that cannot wait for
+// its publication.
+//
+#define PUBLISH_EVENT_CREATION_FAILED  EFI_DEVICE_ERROR
 
 PLATFORM_ATTRIBUTE_DEFAULTS_INSTANCE  mPlatformAttributeDefaultsInstance;
 
+/**
+  Make Table the current default table, replacing any earlier one.
+
+  @param[in] This   Not consulted.
+  @param[in] Table  The new table, or NULL to withdraw the current one. Not read.
+
+  @retval EFI_SUCCESS  Always.
+**/
 EFI_STATUS
 EFIAPI
 RegisterPlatformDefaultTable (
@@ -31,16 +42,19 @@ RegisterPlatformDefaultTable (
   return EFI_SUCCESS;
 }
 
-VOID
-EFIAPI
-InstallPlatformDefaultAttributeProtocol (
-  IN EFI_EVENT  Event,
-  IN VOID       *Context
+/**
+  Install the lookup protocol on the instance's handle, creating the handle
+  when it is the first installation, and trace the status.
+
+  @return The status of the installation.
+**/
+STATIC
+EFI_STATUS
+InstallLookupProtocol (
+  VOID
   )
 {
   EFI_STATUS  Status;
-
-  (VOID)Context;
 
   Status = gBS->InstallMultipleProtocolInterfaces (
                   &mPlatformAttributeDefaultsInstance.Handle,
@@ -49,13 +63,35 @@ InstallPlatformDefaultAttributeProtocol (
                   NULL
                   );
   DEBUG ((DEBUG_VERBOSE, "Platform Attribute Defaults delayed protocol install %r.\n", Status));
+  return Status;
+}
+
+/**
+  Notification of the publish event: install the lookup protocol on the
+  instance's handle, then close the event.
+
+  @param[in] Event    The publish event.
+  @param[in] Context  The instance record's address; not read.
+**/
+VOID
+EFIAPI
+InstallPlatformDefaultAttributeProtocol (
+  IN EFI_EVENT  Event,
+  IN VOID       *Context
+  )
+{
+  (VOID)Context;
+
+  //
+  // A notification has no caller to report to: the installation's trace is
+  // its report, and the registration protocol stays published either way.
+  //
+  InstallLookupProtocol ();
 
   //
   // One publication is enough: later signals of the group must not reach us.
   //
-  if (Event != NULL) {
-    gBS->CloseEvent (Event);
-  }
+  gBS->CloseEvent (Event);
 }
 
 /**
@@ -99,6 +135,33 @@ InstallRegistrationProtocol (
 }
 
 /**
+  Withdraw the lookup protocol from the instance's handle, as a failed entry
+  must before the firmware unloads the image that holds the interface.
+**/
+STATIC
+VOID
+UninstallLookupProtocol (
+  VOID
+  )
+{
+  EFI_STATUS  Status;
+
+  if (mPlatformAttributeDefaultsInstance.Handle == nullptr) {
+    return;
+  }
+
+  Status = gBS->UninstallMultipleProtocolInterfaces (
+                  mPlatformAttributeDefaultsInstance.Handle,
+                  &gZelkPlatformDefaultAttributeProtocolGuid,
+                  &mPlatformAttributeDefaultsInstance.AttributeProtocol,
+                  NULL
+                  );
+  if (!EFI_ERROR (Status)) {
+    mPlatformAttributeDefaultsInstance.Handle = nullptr;
+  }
+}
+
+/**
   Publish both protocols at once for a built-in table.
 
   @param[in] Table  The built-in table.
@@ -114,7 +177,12 @@ PublishWithBuiltInTable (
   EFI_STATUS  Status;
 
   RegisterPlatformDefaultTable (&mPlatformAttributeDefaultsInstance.Registration, Table);
-  InstallPlatformDefaultAttributeProtocol (NULL, NULL);
+
+  //
+  // The entry's status is the registration protocol's: a lookup protocol that
+  // failed to install is traced, and the registration protocol still serves.
+  //
+  InstallLookupProtocol ();
 
   Status = InstallRegistrationProtocol ();
   DEBUG ((DEBUG_VERBOSE, "Platform Attribute Defaults protocol install %r.\n", Status));
@@ -123,18 +191,8 @@ PublishWithBuiltInTable (
   // A failed entry unloads the image: withdraw the lookup interface, which
   // lives in the image, before the firmware frees it.
   //
-  if (EFI_ERROR (Status) && (mPlatformAttributeDefaultsInstance.Handle != NULL)) {
-    if (!EFI_ERROR (
-           gBS->UninstallMultipleProtocolInterfaces (
-                  mPlatformAttributeDefaultsInstance.Handle,
-                  &gZelkPlatformDefaultAttributeProtocolGuid,
-                  &mPlatformAttributeDefaultsInstance.AttributeProtocol,
-                  NULL
-                  )
-           ))
-    {
-      mPlatformAttributeDefaultsInstance.Handle = NULL;
-    }
+  if (EFI_ERROR (Status)) {
+    UninstallLookupProtocol ();
   }
 
   return Status;
@@ -144,7 +202,7 @@ PublishWithBuiltInTable (
   Publish the registration protocol now and arm the publish event group for
   the lookup protocol.
 
-  @retval EFI_DEVICE_ERROR  The publish event could not be created.
+  @retval PUBLISH_EVENT_CREATION_FAILED  The publish event could not be created.
   @return The status of the registration protocol's installation otherwise.
 **/
 STATIC
@@ -156,6 +214,10 @@ PublishOnSignal (
   EFI_STATUS  Status;
   EFI_EVENT   PublishEvent;
 
+  //
+  // The instance record is the notification's context, as firmware modules
+  // expect of an instance's event; the notification itself needs nothing from it.
+  //
   Status = gBS->CreateEventEx (
                   EVT_NOTIFY_SIGNAL,
                   TPL_CALLBACK,
@@ -166,7 +228,7 @@ PublishOnSignal (
                   );
   DEBUG ((DEBUG_VERBOSE, "Creating event in group %r.\n    %g\n", Status, &gZelkPlatformDefaultAttributePublishEventGuid));
   if (EFI_ERROR (Status)) {
-    return EFI_DEVICE_ERROR;
+    return PUBLISH_EVENT_CREATION_FAILED;
   }
 
   Status = InstallRegistrationProtocol ();
@@ -180,6 +242,18 @@ PublishOnSignal (
   return Status;
 }
 
+/**
+  The module entry: read the SKU, then publish both protocols at once when the
+  built-in table hook supplies a table, or the registration protocol now and
+  the lookup protocol on the first signal of the publish event group.
+
+  @param[in] ImageHandle  Not used.
+  @param[in] SystemTable  Not used.
+
+  @retval EFI_SUCCESS       The driver stays resident.
+  @retval EFI_DEVICE_ERROR  The publish event could not be created.
+  @retval Others            The registration protocol could not be installed.
+**/
 EFI_STATUS
 EFIAPI
 ZelkPlatformAttributeDefaultsEntryPoint (
@@ -202,10 +276,15 @@ ZelkPlatformAttributeDefaultsEntryPoint (
   mPlatformAttributeDefaultsInstance.AttributeProtocol.GetDefaultValue = ZelkGetPlatformNvramDefaultAttributeValue;
   mPlatformAttributeDefaultsInstance.Registration.RegisterTable        = RegisterPlatformDefaultTable;
 
-  if (mPlatformAttributeDefaultsInstance.SkuId == 0) {
-    mPlatformAttributeDefaultsInstance.SkuId = ReadPlatformSkuId ();
-  }
+  //
+  // The entry runs once per load, so the SKU is read once for the image's life.
+  //
+  mPlatformAttributeDefaultsInstance.SkuId = ReadPlatformSkuId ();
 
+  //
+  // Only EFI_SUCCESS hands a table over: a warning from the hook means no
+  // built-in table, so this is not an !EFI_ERROR () test.
+  //
   BuiltInTable = nullptr;
   if (GetBuiltInPlatformDefaultTable (&BuiltInTable) == EFI_SUCCESS) {
     return PublishWithBuiltInTable (BuiltInTable);

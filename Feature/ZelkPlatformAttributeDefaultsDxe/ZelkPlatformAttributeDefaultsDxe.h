@@ -1,13 +1,35 @@
 /** @file
-  Private declarations of the platform attribute defaults driver: its instance
-  record and the routines that its sources share.
+  Private declarations of the platform attribute defaults driver: the
+  module's one include list, its instance record and the routines that its
+  sources share.
+
+  Besides the module's own sources, these rooms include this header, and
+  nothing public: the driver's host tests and their harness (Tests/HostSupport)
+  and the fuzzer (Tests/Fuzz), which load the driver on the boot-services fake
+  and read its instance record; the benchmarks, which call the table lookup
+  directly; zelk-defaults (Tools/ZelkDefaults), which answers queries with the
+  driver's own code; and the module's AutoGen part (EdkIIStandIn/AutoGen),
+  which calls the entry point. A change here is a change for all of them.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef ZELK_PLATFORM_ATTRIBUTE_DEFAULTS_DXE_H_
-#define ZELK_PLATFORM_ATTRIBUTE_DEFAULTS_DXE_H_
+#pragma once
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 #include <Uefi.h>
 #include <ZelkPlatformDefaultTable.h>
+#include <Guid/ZelkPlatformDefaultAttributePublishEvent.h>
+#include <Library/BaseLib.h>
+#include <Library/BaseMemoryLib.h>
+#include <Library/BuiltInPlatformDefaultTableLib.h>
+#include <Library/DebugLib.h>
+#include <Library/MemoryAllocationLib.h>
+#include <Library/UefiBootServicesTableLib.h>
 #include <Protocol/ZelkPlatformDefaultAttribute.h>
 #include <Protocol/ZelkPlatformDefaultTableRegistration.h>
 #include <Protocol/ZelkPlatformInfo.h>
@@ -36,8 +58,8 @@ typedef struct {
   ///
   EFI_HANDLE                                      Handle;
   ///
-  /// The system's SKU: 0 until read at entry, PLATFORM_SKU_NOT_REPORTED when
-  /// the platform information protocol was not available.
+  /// The system's SKU, read at entry; PLATFORM_SKU_NOT_REPORTED when the
+  /// platform information protocol was not available.
   ///
   UINT16                                          SkuId;
   ///
@@ -170,11 +192,11 @@ IsProductInDefaultOverrideList (
   );
 
 /**
-  Install the lookup protocol on the instance's handle; as the publish event's
-  notification, close the event afterwards.
+  Notification of the publish event: install the lookup protocol on the
+  instance's handle, then close the event.
 
-  @param[in] Event    The publish event, or NULL when called directly.
-  @param[in] Context  Not read.
+  @param[in] Event    The publish event.
+  @param[in] Context  The instance record's address; not read.
 **/
 VOID
 EFIAPI
@@ -202,4 +224,6 @@ ZelkPlatformAttributeDefaultsEntryPoint (
   IN EFI_SYSTEM_TABLE  *SystemTable
   );
 
+#ifdef __cplusplus
+}
 #endif

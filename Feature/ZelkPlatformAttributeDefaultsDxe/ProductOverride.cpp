@@ -1,0 +1,66 @@
+/** @file
+  The built-in product override: the products on which "CECriticalSEL"
+  defaults to "Enabled", whatever the registered table says.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
+**/
+
+#include "ZelkPlatformAttributeDefaultsDxe.h"
+
+//
+// Product names are compared over at most 32 characters: the platform's name
+// need not be bounded, and every listed name is shorter, so no listed name is
+// cut and a longer platform name is never read past that bound.
+//
+#define PRODUCT_NAME_MAX_LENGTH  32
+
+CONST CHAR16 *CONST  mProductOverrideList[] = {
+  ZELK_UTF16 ("Ondrix cabinet K21 A"),
+  ZELK_UTF16 ("Ondrix cabinet K21 B"),
+  ZELK_UTF16 ("Ondrix cabinet K21 D"),
+  ZELK_UTF16 ("Ondrix cabinet K21 E"),
+  ZELK_UTF16 ("Ondrix cabinet K21 F"),
+  ZELK_UTF16 ("Ondrix cabinet K34 A"),
+  ZELK_UTF16 ("Ondrix cabinet K34 B"),
+  ZELK_UTF16 ("Ondrix cabinet K34 F"),
+  ZELK_UTF16 ("Ondrix shelf K21 A"),
+  ZELK_UTF16 ("Ondrix shelf K21 B"),
+  ZELK_UTF16 ("Ondrix shelf K21 D"),
+  ZELK_UTF16 ("Ondrix shelf K21 F"),
+  ZELK_UTF16 ("Ondrix shelf K21 FXN"),
+  ZELK_UTF16 ("Ondrix shelf K34 A"),
+  ZELK_UTF16 ("Ondrix shelf K34 B"),
+  ZELK_UTF16 ("Ondrix shelf K34 F"),
+  ZELK_UTF16 ("Ondrix field unit K21 F"),
+  ZELK_UTF16 ("Ondrix field unit K34 A"),
+  ZELK_UTF16 ("Ondrix field unit K34 F"),
+  ZELK_UTF16 ("")
+};
+
+/**
+  Tell whether ProductName is on the override list.
+
+  @param[in] ProductName  Product name of the running system.
+
+  @retval TRUE   The product is listed.
+  @retval FALSE  The product is not listed.
+**/
+BOOLEAN
+IsProductInDefaultOverrideList (
+  IN CONST CHAR16  *ProductName
+  )
+{
+  UINTN  Index;
+
+  DEBUG ((DEBUG_VERBOSE, "%a():  ProductName is \"%s\".\n", __func__, ProductName));
+
+  for (Index = 0; StrnLenS (mProductOverrideList[Index], PRODUCT_NAME_MAX_LENGTH) != 0; Index++) {
+    if (StrnCmp (ProductName, mProductOverrideList[Index], PRODUCT_NAME_MAX_LENGTH) == 0) {
+      DEBUG ((DEBUG_ERROR, "%a():  %s in Default Override List\n", __func__, mProductOverrideList[Index]));
+      return TRUE;
+    }
+  }
+
+  return FALSE;
+}
