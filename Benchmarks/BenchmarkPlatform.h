@@ -1,9 +1,11 @@
 // The platform under the benchmarks: the one boot-services fake of the
 // process, the debug configurations that are measured, and the driver loaded
 // the way firmware loads it, for the request path.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_BENCH_BENCHMARK_PLATFORM_H_
-#define ZELK_BENCH_BENCHMARK_PLATFORM_H_
+#pragma once
 
 extern "C" {
 #include <Uefi.h>
@@ -67,5 +69,3 @@ class BenchmarkPlatform {
 };
 
 }  // namespace zelk::bench
-
-#endif

@@ -1,9 +1,11 @@
 // Synthetic default tables for the lookup benchmarks, laid out the way a
 // table generator would emit them: every name back to back in one block, one
 // shared namespace GUID, the records in plain arrays with the contract strides.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_BENCH_BENCHMARK_TABLES_H_
-#define ZELK_BENCH_BENCHMARK_TABLES_H_
+#pragma once
 
 extern "C" {
 #include <ZelkPlatformDefaultTable.h>
@@ -68,5 +70,3 @@ class BenchmarkTable {
 const BenchmarkTable &TableFor(const TableShape &shape);
 
 }  // namespace zelk::bench
-
-#endif

@@ -8,6 +8,9 @@
 // verbose level masked out; a release build measures the release code and the
 // reference. A case whose answer is wrong, or that formats a trace, reports an
 // error instead of a time.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include <benchmark/benchmark.h>
 

@@ -14,6 +14,9 @@
 // lookup, without the fake's pool, which is host code and no part of firmware.
 // Outside valgrind the client requests do nothing and the program only checks
 // the answers.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include <valgrind/callgrind.h>
 

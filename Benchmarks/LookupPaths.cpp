@@ -1,3 +1,6 @@
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
+
 #include "LookupPaths.h"
 
 #include <cstring>

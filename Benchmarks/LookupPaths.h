@@ -2,9 +2,11 @@
 // directly, the full request through the published lookup protocol, and the
 // plain reference scan. Shared by the timing benchmarks and the instruction
 // counter, so that both measure exactly the same calls.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_BENCH_LOOKUP_PATHS_H_
-#define ZELK_BENCH_LOOKUP_PATHS_H_
+#pragma once
 
 extern "C" {
 #include <Uefi.h>
@@ -73,5 +75,3 @@ class PreparedLookup {
 };
 
 }  // namespace zelk::bench
-
-#endif

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+# SPDX-License-Identifier: BSD-2-Clause-Patent
 """Prints the lookup cost table of Scripts/run-benchmarks.sh.
 
 Reads the Google Benchmark JSON files of the release and the debug build (one

@@ -1,9 +1,11 @@
 // The table scan written plainly, as the yardstick for the driver's lookup:
 // the same walk, the same checks and the same pool, with no library calls on
 // the way and no traces.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_BENCH_REFERENCE_LOOKUP_H_
-#define ZELK_BENCH_REFERENCE_LOOKUP_H_
+#pragma once
 
 extern "C" {
 #include <Uefi.h>
@@ -19,5 +21,3 @@ EFI_STATUS ReferenceDefaultLookup(const PLATFORM_DEFAULT_ATTRIBUTE_TABLE *table,
                                   const CHAR16 *name, UINT16 *size, VOID **value);
 
 }  // namespace zelk::bench
-
-#endif

@@ -14,6 +14,9 @@
 #   5. powers off with "reset -s", which ends QEMU.
 #
 # Usage: Demo/run-demo.sh [--product NAME] [--sku N] [--no-build] [--build-dir DIR] [--timeout SECONDS] [--log FILE]
+#
+# Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+# SPDX-License-Identifier: BSD-2-Clause-Patent
 
 set -euo pipefail
 

@@ -5,6 +5,9 @@
 # entered through UefiApplicationEntryPoint). Every image is checked right after the
 # link (Tests/Firmware/check-image.py): PE32+ for x64, the subsystem asked
 # for, a .reloc section, no import table and no static constructors.
+#
+# Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+# SPDX-License-Identifier: BSD-2-Clause-Patent
 
 find_package(Python3 3.11 REQUIRED COMPONENTS Interpreter)
 

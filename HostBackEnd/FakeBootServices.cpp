@@ -1,5 +1,8 @@
 // The public face of the boot-services fake: its life cycle, the globals it
 // sets, and the queries and controls that tests use.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "FakeBootServicesState.h"
 #include "GuidOps.h"

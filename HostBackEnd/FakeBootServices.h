@@ -31,9 +31,11 @@
 //   (filled with 0xDF) until Reset, so a double free is always recognised and a
 //   read after free sees garbage. A single allocation beyond 1 GiB fails with
 //   EFI_OUT_OF_RESOURCES as it would on the platform.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_HOST_FAKE_BOOT_SERVICES_H_
-#define ZELK_HOST_FAKE_BOOT_SERVICES_H_
+#pragma once
 
 extern "C" {
 #include <Uefi.h>
@@ -167,5 +169,3 @@ class FakeBootServices {
 bool GuidEquals(const EFI_GUID &a, const EFI_GUID &b);
 
 }  // namespace zelk::host
-
-#endif

@@ -1,7 +1,9 @@
 // Private to the fake: what one FakeBootServices is made of.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_HOST_FAKE_BOOT_SERVICES_STATE_H_
-#define ZELK_HOST_FAKE_BOOT_SERVICES_STATE_H_
+#pragma once
 
 #include "FakeBootServices.h"
 #include "FakeCallRecorder.h"
@@ -32,5 +34,3 @@ void FillTables(EFI_BOOT_SERVICES &bootServices, EFI_RUNTIME_SERVICES &runtimeSe
 }  // namespace fake
 
 }  // namespace zelk::host
-
-#endif

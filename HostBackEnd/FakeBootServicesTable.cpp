@@ -1,6 +1,9 @@
 // The tables of the boot-services fake: EFIAPI trampolines into the live fake,
 // one for every implemented service, and an EFI_UNSUPPORTED answer in every
 // other slot.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "FakeBootServicesState.h"
 

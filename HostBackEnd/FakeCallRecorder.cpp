@@ -1,4 +1,7 @@
 // Call history and fault injection of the boot-services fake.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "FakeCallRecorder.h"
 

@@ -1,7 +1,9 @@
 // Private to the fake: the call history and the armed faults.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_HOST_FAKE_CALL_RECORDER_H_
-#define ZELK_HOST_FAKE_CALL_RECORDER_H_
+#pragma once
 
 #include "FakeBootServices.h"
 
@@ -36,5 +38,3 @@ class CallRecorder {
 };
 
 }  // namespace zelk::host::fake
-
-#endif

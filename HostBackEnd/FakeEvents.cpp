@@ -1,4 +1,7 @@
 // Events and task priority levels of the boot-services fake.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "FakeEvents.h"
 

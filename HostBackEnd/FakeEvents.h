@@ -1,8 +1,10 @@
 // Private to the fake: events, event groups, the task priority level and the
 // queues of notifications waiting for the TPL to drop.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_HOST_FAKE_EVENTS_H_
-#define ZELK_HOST_FAKE_EVENTS_H_
+#pragma once
 
 #include "FakeBootServices.h"
 
@@ -56,5 +58,3 @@ class EventDispatcher {
 };
 
 }  // namespace zelk::host::fake
-
-#endif

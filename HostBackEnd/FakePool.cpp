@@ -1,4 +1,7 @@
 // The pool of the boot-services fake: real heap memory, every buffer tracked.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "FakePool.h"
 

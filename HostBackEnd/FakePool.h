@@ -1,7 +1,9 @@
 // Private to the fake: pool buffers, their sizes and the misuse seen by FreePool.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_HOST_FAKE_POOL_H_
-#define ZELK_HOST_FAKE_POOL_H_
+#pragma once
 
 #include "FakeBootServices.h"
 
@@ -44,5 +46,3 @@ class PoolTracker {
 };
 
 }  // namespace zelk::host::fake
-
-#endif

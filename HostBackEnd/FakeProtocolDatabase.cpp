@@ -1,4 +1,7 @@
 // The protocol database of the boot-services fake.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "FakeProtocolDatabase.h"
 

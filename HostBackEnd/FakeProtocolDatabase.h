@@ -1,7 +1,9 @@
 // Private to the fake: handles and the protocol interfaces installed on them.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_HOST_FAKE_PROTOCOL_DATABASE_H_
-#define ZELK_HOST_FAKE_PROTOCOL_DATABASE_H_
+#pragma once
 
 extern "C" {
 #include <Uefi.h>
@@ -56,5 +58,3 @@ class ProtocolDatabase {
 };
 
 }  // namespace zelk::host::fake
-
-#endif

@@ -1,7 +1,9 @@
 // Private to the fake: the values it hands out as handles and events.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_HOST_FAKE_TOKENS_H_
-#define ZELK_HOST_FAKE_TOKENS_H_
+#pragma once
 
 #include <cstdint>
 
@@ -22,5 +24,3 @@ inline void *NewToken(TokenKind kind) {
 }
 
 }  // namespace zelk::host::fake
-
-#endif

@@ -1,8 +1,10 @@
 // EFI_GUID by value for host code (the fake, tests, tools): comparison and printing (which GoogleTest
 // picks up, so a failed EXPECT_EQ shows the GUID in 8-4-4-4-12 form).
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_HOST_GUID_OPS_H_
-#define ZELK_HOST_GUID_OPS_H_
+#pragma once
 
 extern "C" {
 #include <Base.h>
@@ -30,5 +32,3 @@ inline std::string GuidToString(const GUID &guid) {
 }  // namespace zelk::host
 
 inline std::ostream &operator<<(std::ostream &out, const GUID &guid) { return out << zelk::host::GuidToString(guid); }
-
-#endif

@@ -1,4 +1,7 @@
 // Host debug back end: records instead of writing to a serial port.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "HostDebugLog.h"
 

@@ -1,9 +1,11 @@
 // The host's debug back end: every formatted message and assertion report is
 // recorded, so that tests compare exact trace sequences, and the debug
 // library's switches are set by the test.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_HOST_DEBUG_LOG_H_
-#define ZELK_HOST_DEBUG_LOG_H_
+#pragma once
 
 extern "C" {
 #include <Base.h>
@@ -36,5 +38,3 @@ std::vector<std::string> DebugTexts();
 const std::vector<std::string> &AssertionReports();
 
 }  // namespace zelk::host
-
-#endif

@@ -5,10 +5,12 @@
   The layouts are a contract with separately built modules: x64, little-endian,
   8-byte pointers. A provider owns the table and everything it points to, and
   keeps it valid and unchanged for as long as lookups can happen.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef ZELK_PLATFORM_DEFAULT_TABLE_H_
-#define ZELK_PLATFORM_DEFAULT_TABLE_H_
+#pragma once
 
 #include <Uefi.h>
 
@@ -107,5 +109,3 @@ STATIC_ASSERT (sizeof (PLATFORM_DEFAULT_ATTRIBUTE_TABLE) == 16, "PLATFORM_DEFAUL
 STATIC_ASSERT (OFFSET_OF (PLATFORM_DEFAULT_ATTRIBUTE_TABLE, Version) == 0, "Version at 0");
 STATIC_ASSERT (OFFSET_OF (PLATFORM_DEFAULT_ATTRIBUTE_TABLE, SkuTableCount) == 2, "SkuTableCount at 2");
 STATIC_ASSERT (OFFSET_OF (PLATFORM_DEFAULT_ATTRIBUTE_TABLE, SkuTables) == 8, "SkuTables at 8");
-
-#endif

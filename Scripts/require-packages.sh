@@ -4,6 +4,9 @@
 # names them and stops.
 #
 # Usage: source this file, then: require_packages PACKAGE...
+#
+# Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+# SPDX-License-Identifier: BSD-2-Clause-Patent
 
 require_packages() {
   local missing=()

@@ -15,6 +15,9 @@
 #   BENCH_MIN_TIME    --benchmark_min_time per case and round, seconds (default 0.1)
 #   BENCH_CPU         pin the timing runs to this CPU with taskset (default: no pinning)
 #   BENCH_SKIP_UEFI   1 to leave the UEFI images out
+#
+# Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+# SPDX-License-Identifier: BSD-2-Clause-Patent
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

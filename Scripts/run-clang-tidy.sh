@@ -11,6 +11,9 @@
 # compile_commands.json gives the flags; sources that only the UEFI build
 # compiles get the flags of the debug library. Every finding is an error: the
 # script prints the findings and exits non-zero.
+#
+# Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+# SPDX-License-Identifier: BSD-2-Clause-Patent
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

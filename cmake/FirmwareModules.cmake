@@ -1,6 +1,9 @@
 # The firmware code: framework library instances, the driver module and the
 # built-in table hook instances. The same targets build for the host (tests)
 # and for the UEFI target (images).
+#
+# Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+# SPDX-License-Identifier: BSD-2-Clause-Patent
 
 set(ZELK_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 

@@ -4,6 +4,9 @@
 # (the UEFI calling convention is the Microsoft one); lld-link turns them into
 # relocatable PE32+ images. Modules pick their subsystem with
 # zelk_uefi_image() (FirmwareBackEnd/UefiImage.cmake).
+#
+# Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+# SPDX-License-Identifier: BSD-2-Clause-Patent
 
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

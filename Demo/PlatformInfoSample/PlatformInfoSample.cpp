@@ -11,6 +11,9 @@
 
   and uses built-in defaults when there is none. As a boot-service driver it
   stays resident after its entry returns, and so does the protocol.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

@@ -7,6 +7,9 @@
   GUIDs, the attribute names and the values; keep every record in constant
   storage of the resident driver, since the defaults driver keeps only a
   pointer to the table.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

@@ -8,6 +8,9 @@
   NUL-terminated UTF-16 string, as hex bytes otherwise. It is also the shape
   of any consumer: locate the lookup protocol, call GetDefaultValue, own and
   free the answer.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

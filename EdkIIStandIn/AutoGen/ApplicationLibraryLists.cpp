@@ -1,6 +1,9 @@
 /** @file
   The library constructor and destructor lists of our UEFI applications: only
   the boot-services table has a constructor; nothing needs a destructor.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

@@ -2,6 +2,9 @@
   The generated part of the sample default table provider, written by hand:
   its name for trace reports and its entry point. Its library lists are
   DriverLibraryLists.cpp.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

@@ -2,6 +2,9 @@
   The GUIDs of the UEFI and Shell protocols that our applications and sample
   drivers use, defined once, as the EDK II build defines them from MdePkg and
   ShellPkg for each module.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

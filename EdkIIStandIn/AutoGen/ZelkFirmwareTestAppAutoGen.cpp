@@ -1,6 +1,9 @@
 /** @file
   The firmware test application's generated part, written by hand: its name
   and its entry point. Its library lists are ApplicationLibraryLists.cpp.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

@@ -1,6 +1,9 @@
 /** @file
   The GUIDs of the package and of the framework protocols, defined once, as the
   EDK II build defines them from the .dec files for each module.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

@@ -4,10 +4,12 @@
   destructors and module entry points that the standard entry runs.
 
   Each module's build links one source that defines these (see EdkIIStandIn/AutoGen).
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef AUTO_GEN_H_
-#define AUTO_GEN_H_
+#pragma once
 
 #include <Uefi.h>
 
@@ -44,5 +46,3 @@ ProcessModuleEntryPointList (
   IN EFI_HANDLE        ImageHandle,
   IN EFI_SYSTEM_TABLE  *SystemTable
   );
-
-#endif

@@ -4,10 +4,12 @@
 
   This is the framework's own stand-in for the processor-bound and base
   definitions of an EDK II tree; only the names that our modules use are here.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef BASE_H_
-#define BASE_H_
+#pragma once
 
 //
 // x64 only: pointers and UINTN are 8 bytes, little-endian.
@@ -103,5 +105,3 @@ typedef UINTN RETURN_STATUS;
 #define RETURN_ALREADY_STARTED       ENCODE_ERROR (20)
 #define RETURN_ABORTED               ENCODE_ERROR (21)
 #define RETURN_INCOMPATIBLE_VERSION  ENCODE_ERROR (25)
-
-#endif

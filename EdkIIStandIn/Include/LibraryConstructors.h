@@ -1,10 +1,12 @@
 /** @file
   Constructors and destructors of the framework's library instances, called in
   order by each module's constructor and destructor lists (see AutoGen.h).
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef LIBRARY_CONSTRUCTORS_H_
-#define LIBRARY_CONSTRUCTORS_H_
+#pragma once
 
 #include <Uefi.h>
 
@@ -43,5 +45,3 @@ DebugLibDestructor (
   IN EFI_HANDLE        ImageHandle,
   IN EFI_SYSTEM_TABLE  *SystemTable
   );
-
-#endif

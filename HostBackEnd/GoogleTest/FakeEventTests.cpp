@@ -1,6 +1,9 @@
 // The fake's events through gBS: creation checks, groups, merged signals,
 // notification at the event's TPL, deferral and order, closing (also from a
 // notify function), and the TPL services with their caller faults.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "FakeFixture.h"
 

@@ -1,6 +1,9 @@
 // The fake's call history, fault injection and Reset: a failed call has the
 // effects the real service has on failure, faults count from the moment they
 // are armed, and Reset leaves nothing behind.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "FakeFixture.h"
 

@@ -1,8 +1,10 @@
 // Shared by the fake's tests: a fixture with a live fake, test GUIDs, and a
 // notify function that records how and when it ran.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_TESTS_HOST_FAKE_FIXTURE_H_
-#define ZELK_TESTS_HOST_FAKE_FIXTURE_H_
+#pragma once
 
 extern "C" {
 #include <Library/UefiBootServicesTableLib.h>
@@ -73,5 +75,3 @@ class FakeBootServicesTest : public ::testing::Test {
 };
 
 }  // namespace zelk::host::fake_test
-
-#endif

@@ -1,5 +1,8 @@
 // The fake's pool through gBS: buffers that are real, filled with garbage and
 // tracked; argument checks; the pool limit; and the misuse FreePool catches.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "FakeFixture.h"
 

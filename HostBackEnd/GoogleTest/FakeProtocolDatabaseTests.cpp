@@ -1,5 +1,8 @@
 // The fake's protocol database through gBS: single and multiple installs,
 // their rollback, uninstalls, lookups, handle lifetime and image handles.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "FakeFixture.h"
 

@@ -1,5 +1,8 @@
 // The fake's tables and life cycle: what a module sees in gBS and gST, the
 // slots the fake does not implement, the one-fake rule, and GUID helpers.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "FakeFixture.h"
 

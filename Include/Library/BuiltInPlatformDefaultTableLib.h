@@ -2,10 +2,12 @@
   The built-in table hook: lets a platform link a default table into the
   platform attribute defaults driver, so that the driver publishes its lookup
   protocol at entry instead of waiting for the publish event group.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef BUILT_IN_PLATFORM_DEFAULT_TABLE_LIB_H_
-#define BUILT_IN_PLATFORM_DEFAULT_TABLE_LIB_H_
+#pragma once
 
 #include <Uefi.h>
 #include <ZelkPlatformDefaultTable.h>
@@ -24,5 +26,3 @@ EFIAPI
 GetBuiltInPlatformDefaultTable (
   OUT CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  **Table
   );
-
-#endif

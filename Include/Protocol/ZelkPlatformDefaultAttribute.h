@@ -2,10 +2,12 @@
   The platform default attribute protocol: answers what the platform's default
   value of a named attribute in an attribute namespace is, for the SKU of the
   running system.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef ZELK_PLATFORM_DEFAULT_ATTRIBUTE_H_
-#define ZELK_PLATFORM_DEFAULT_ATTRIBUTE_H_
+#pragma once
 
 #include <Uefi.h>
 
@@ -63,5 +65,3 @@ STATIC_ASSERT (sizeof (PLATFORM_DEFAULT_ATTRIBUTE_PROTOCOL) == 16, "PLATFORM_DEF
 STATIC_ASSERT (OFFSET_OF (PLATFORM_DEFAULT_ATTRIBUTE_PROTOCOL, GetDefaultValue) == 8, "GetDefaultValue at 8");
 
 extern EFI_GUID  gZelkPlatformDefaultAttributeProtocolGuid;
-
-#endif

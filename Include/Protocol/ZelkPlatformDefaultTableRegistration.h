@@ -1,10 +1,12 @@
 /** @file
   The platform default table registration protocol: a provider module hands the
   platform attribute defaults driver its default table through it.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef ZELK_PLATFORM_DEFAULT_TABLE_REGISTRATION_H_
-#define ZELK_PLATFORM_DEFAULT_TABLE_REGISTRATION_H_
+#pragma once
 
 #include <Uefi.h>
 #include <ZelkPlatformDefaultTable.h>
@@ -43,5 +45,3 @@ struct _PLATFORM_DEFAULT_TABLE_REGISTRATION_PROTOCOL {
 STATIC_ASSERT (sizeof (PLATFORM_DEFAULT_TABLE_REGISTRATION_PROTOCOL) == 8, "PLATFORM_DEFAULT_TABLE_REGISTRATION_PROTOCOL is 8 bytes");
 
 extern EFI_GUID  gZelkPlatformDefaultTableRegistrationProtocolGuid;
-
-#endif

@@ -5,10 +5,12 @@
   Only the members that the platform attribute defaults driver reads are fixed
   here: GetPlatformInfo, the protocol's second pointer-sized member, and the
   record's ProductName (offset 0) and SkuId (offset 0x32).
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef ZELK_PLATFORM_INFO_H_
-#define ZELK_PLATFORM_INFO_H_
+#pragma once
 
 #include <Uefi.h>
 
@@ -64,5 +66,3 @@ typedef struct {
 STATIC_ASSERT (OFFSET_OF (PLATFORM_INFO_PROTOCOL, GetPlatformInfo) == 8, "GetPlatformInfo is the second pointer-sized member");
 
 extern EFI_GUID  gZelkPlatformInfoProtocolGuid;
-
-#endif

@@ -1,6 +1,9 @@
 /** @file
   The default built-in table hook: the platform links no table into the driver,
   so the driver waits for a provider and the publish event group.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

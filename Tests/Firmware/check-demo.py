@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+# SPDX-License-Identifier: BSD-2-Clause-Patent
 """Run the demo (Demo/run-demo.sh) on already built images and check that the
 Shell flow works end to end: the sample platform reports the product and SKU
 from its settings file, the driver and the sample provider load, each query

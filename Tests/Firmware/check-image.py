@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+# SPDX-License-Identifier: BSD-2-Clause-Patent
 """Check that a linked file is a UEFI image the firmware can load as we mean it.
 
 PE32+ for x64, the expected subsystem, relocatable (a non-empty .reloc section

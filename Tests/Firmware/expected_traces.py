@@ -1,3 +1,5 @@
+# Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+# SPDX-License-Identifier: BSD-2-Clause-Patent
 """The driver's trace lines that each firmware test step must produce (debug
 configuration), and the shapes of every line the driver can trace.
 

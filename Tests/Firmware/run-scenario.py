@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+# SPDX-License-Identifier: BSD-2-Clause-Patent
 """Boot one firmware test scenario in OVMF under QEMU and check what it reports.
 
 The ESP of the boot is a folder: the test application as \\EFI\\BOOT\\BOOTX64.EFI

@@ -3,9 +3,11 @@
 // firmware modules do, and compares every outcome with the reference model.
 // A mismatch or a broken invariant prints a report and aborts, which
 // libFuzzer records as a crash.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_FUZZ_BOOT_RUNNER_H_
-#define ZELK_FUZZ_BOOT_RUNNER_H_
+#pragma once
 
 #include "Scenario.h"
 
@@ -14,5 +16,3 @@ namespace zelk::fuzz {
 void RunBoot(const Scenario &scenario);
 
 }  // namespace zelk::fuzz
-
-#endif

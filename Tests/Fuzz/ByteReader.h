@@ -1,9 +1,11 @@
 // Reads a fuzz input front to back as a stream of small choices. Past the end
 // every read gives 0, so any byte string decodes, and a seed is written by
 // putting the wanted choices in order (see MakeSeedCorpus.cpp).
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_FUZZ_BYTE_READER_H_
-#define ZELK_FUZZ_BYTE_READER_H_
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -39,5 +41,3 @@ class ByteReader {
 };
 
 }  // namespace zelk::fuzz
-
-#endif

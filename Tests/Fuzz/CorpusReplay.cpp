@@ -1,6 +1,9 @@
 // Replays fuzz inputs without libFuzzer, so that every host configuration
 // runs the committed corpus: each argument is an input file or a directory of
 // them. A mismatch aborts, as in the fuzzer; a run that finds no input fails.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include <algorithm>
 #include <cstdint>

@@ -3,6 +3,9 @@
 // reads, in the same order, through the helpers below.
 //
 //   PlatformDefaultsMakeSeedCorpus Tests/Fuzz/corpus
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include <algorithm>
 #include <cstdio>

@@ -2,9 +2,11 @@
 // read them in the host debug log (line ends as "\n"). The texts are built from
 // the documented formats and the print library's conventions, not taken from
 // the driver.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_FUZZ_MODEL_TRACES_H_
-#define ZELK_FUZZ_MODEL_TRACES_H_
+#pragma once
 
 extern "C" {
 #include <Uefi.h>
@@ -60,5 +62,3 @@ ExpectedTrace LookupExit(EFI_STATUS status);
 
 }  // namespace traces
 }  // namespace zelk::fuzz
-
-#endif

@@ -2,9 +2,11 @@
 // module provides: the product name and SKU of a fuzz scenario, a protocol
 // that supplies no record, or a record without a product name. The record and
 // the name sit in exact-size heap allocations, so an over-read shows.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_FUZZ_PLATFORM_INFO_SUBSTITUTE_H_
-#define ZELK_FUZZ_PLATFORM_INFO_SUBSTITUTE_H_
+#pragma once
 
 extern "C" {
 #include <Protocol/ZelkPlatformInfo.h>
@@ -41,5 +43,3 @@ class PlatformInfoSubstitute {
 };
 
 }  // namespace zelk::fuzz
-
-#endif

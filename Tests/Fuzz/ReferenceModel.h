@@ -2,9 +2,11 @@
 // of its code. Given the scenario and the operations so far it predicts each
 // answer (status, what was written to *Size and *Value, the value's bytes)
 // and the trace lines the debug log must show.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_FUZZ_REFERENCE_MODEL_H_
-#define ZELK_FUZZ_REFERENCE_MODEL_H_
+#pragma once
 
 extern "C" {
 #include <Uefi.h>
@@ -78,5 +80,3 @@ class ReferenceModel {
 };
 
 }  // namespace zelk::fuzz
-
-#endif

@@ -2,6 +2,9 @@
 # copy of SEED_CORPUS in WORK_DIR (libFuzzer adds the inputs it keeps to its
 # working corpus). A mismatch or sanitizer report fails the run; the input
 # that caused it is kept in WORK_DIR/artifacts.
+#
+# Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+# SPDX-License-Identifier: BSD-2-Clause-Patent
 
 foreach(VARIABLE FUZZER SEED_CORPUS WORK_DIR RUNS)
   if(NOT DEFINED ${VARIABLE})

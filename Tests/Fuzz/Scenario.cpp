@@ -6,6 +6,9 @@
 //   table count 1..3, then each table (DecodeTable)
 //   built-in table hook choice of 8 (most mean none), then its table choice
 //   operations until the input ends (DecodeOperation)
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "Scenario.h"
 

@@ -1,9 +1,11 @@
 // One simulated boot, as plain data: the platform and debug settings the
 // driver is loaded with, the default tables a provider holds, and the
 // operations that other modules then perform. Decoded from a fuzz input.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_FUZZ_SCENARIO_H_
-#define ZELK_FUZZ_SCENARIO_H_
+#pragma once
 
 extern "C" {
 #include <Uefi.h>
@@ -129,5 +131,3 @@ constexpr size_t kMaxOperations = 48;
 Scenario DecodeScenario(const uint8_t *data, size_t size);
 
 }  // namespace zelk::fuzz
-
-#endif

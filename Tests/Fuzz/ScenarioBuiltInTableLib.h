@@ -1,9 +1,11 @@
 // The fuzzer's instance of the built-in table hook: each boot tells it what
 // to answer, so that the entry's immediate path (a table linked into the
 // driver) is fuzzed as well as the event path.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_FUZZ_SCENARIO_BUILT_IN_TABLE_LIB_H_
-#define ZELK_FUZZ_SCENARIO_BUILT_IN_TABLE_LIB_H_
+#pragma once
 
 extern "C" {
 #include <Library/BuiltInPlatformDefaultTableLib.h>
@@ -16,5 +18,3 @@ namespace zelk::fuzz {
 void SetBuiltInTableAnswer(EFI_STATUS status, const PLATFORM_DEFAULT_ATTRIBUTE_TABLE *table);
 
 }  // namespace zelk::fuzz
-
-#endif

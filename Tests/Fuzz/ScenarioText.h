@@ -1,8 +1,10 @@
 // Readable text of a scenario, an operation, an answer and trace lines, for
 // the report that a mismatch prints before the fuzzer stops.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_FUZZ_SCENARIO_TEXT_H_
-#define ZELK_FUZZ_SCENARIO_TEXT_H_
+#pragma once
 
 #include <string>
 #include <vector>
@@ -19,5 +21,3 @@ std::string Describe(const Answer &answer);
 std::string Describe(const std::vector<ExpectedTrace> &traces);
 
 }  // namespace zelk::fuzz
-
-#endif

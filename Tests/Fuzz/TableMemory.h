@@ -3,9 +3,11 @@
 // name, each value (ValueSize bytes, no terminator added), each namespace
 // GUID and each record array. AddressSanitizer then reports any read beyond
 // a value's ValueSize, a name's terminator or an array's count.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_FUZZ_TABLE_MEMORY_H_
-#define ZELK_FUZZ_TABLE_MEMORY_H_
+#pragma once
 
 extern "C" {
 #include <ZelkPlatformDefaultTable.h>
@@ -43,5 +45,3 @@ class TableMemory {
 std::unique_ptr<CHAR16[]> HeapString(const std::u16string &text);
 
 }  // namespace zelk::fuzz
-
-#endif

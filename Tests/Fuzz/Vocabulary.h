@@ -1,9 +1,11 @@
 // The small sets that fuzz inputs choose from. They are kept small on purpose:
 // duplicates, shared prefixes, case variants and near misses of the override
 // list then turn up in almost every input.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_FUZZ_VOCABULARY_H_
-#define ZELK_FUZZ_VOCABULARY_H_
+#pragma once
 
 extern "C" {
 #include <Uefi.h>
@@ -40,5 +42,3 @@ const std::vector<std::u16string> &ValueWordChoices();
 const std::vector<EFI_STATUS> &FailureStatusChoices();
 
 }  // namespace zelk::fuzz
-
-#endif

@@ -2,9 +2,11 @@
 // log, and the driver's instance record all zero, as when firmware has just
 // loaded the image. Helpers load the driver, reach its protocols and ask for
 // defaults the way consumer modules do.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_TEST_DRIVER_HARNESS_H_
-#define ZELK_TEST_DRIVER_HARNESS_H_
+#pragma once
 
 extern "C" {
 #include <Uefi.h>
@@ -92,5 +94,3 @@ extern const EFI_GUID kNamespaceB;
 std::string GuidText(const EFI_GUID &guid);
 
 }  // namespace zelk::test
-
-#endif

@@ -1,8 +1,10 @@
 // The driver's trace lines as a boot log shows them, built from their parts,
 // so that tests state whole trace sequences readably.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_TEST_EXPECTED_TRACES_H_
-#define ZELK_TEST_EXPECTED_TRACES_H_
+#pragma once
 
 extern "C" {
 #include <Uefi.h>
@@ -38,5 +40,3 @@ std::string DelayedInstall(const std::string &statusText);
 std::string ProtocolInstall(const std::string &statusText);
 
 }  // namespace zelk::test::trace
-
-#endif

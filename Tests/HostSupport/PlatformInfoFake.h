@@ -1,8 +1,10 @@
 // A substitute for the platform's information protocol: a product name and a
 // SKU that a test chooses, or a protocol that supplies no record at all.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_TEST_PLATFORM_INFO_FAKE_H_
-#define ZELK_TEST_PLATFORM_INFO_FAKE_H_
+#pragma once
 
 extern "C" {
 #include <Protocol/ZelkPlatformInfo.h>
@@ -27,5 +29,3 @@ class PlatformInfoFake {
 };
 
 }  // namespace zelk::test
-
-#endif

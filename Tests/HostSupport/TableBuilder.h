@@ -1,9 +1,11 @@
 // Builds default tables in memory with the exact record strides, so that a
 // test states a table as data and the builder keeps every string and array
 // alive for as long as the builder lives.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_TEST_TABLE_BUILDER_H_
-#define ZELK_TEST_TABLE_BUILDER_H_
+#pragma once
 
 extern "C" {
 #include <ZelkPlatformDefaultTable.h>
@@ -55,5 +57,3 @@ class TableBuilder {
 };
 
 }  // namespace zelk::test
-
-#endif

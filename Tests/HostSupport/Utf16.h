@@ -1,8 +1,10 @@
 // UTF-16 strings for tests: std::u16string holds them, CHAR16 pointers pass
 // them to firmware code.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_TEST_UTF16_H_
-#define ZELK_TEST_UTF16_H_
+#pragma once
 
 extern "C" {
 #include <Base.h>
@@ -19,5 +21,3 @@ inline const CHAR16 *W(const std::u16string &text) { return reinterpret_cast<con
 inline std::u16string ToU16(const std::string &text) { return std::u16string(text.begin(), text.end()); }
 
 }  // namespace zelk::test
-
-#endif

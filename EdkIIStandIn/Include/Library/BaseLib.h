@@ -1,9 +1,11 @@
 /** @file
   String functions of the base library that our modules use.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef BASE_LIB_H_
-#define BASE_LIB_H_
+#pragma once
 
 #include <Base.h>
 
@@ -82,5 +84,3 @@ EFIAPI
 AsciiStrLen (
   IN CONST CHAR8  *String
   );
-
-#endif

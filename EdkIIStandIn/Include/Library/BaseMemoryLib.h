@@ -1,9 +1,11 @@
 /** @file
   Memory copy, fill and compare functions of the base memory library.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef BASE_MEMORY_LIB_H_
-#define BASE_MEMORY_LIB_H_
+#pragma once
 
 #include <Base.h>
 
@@ -89,5 +91,3 @@ CompareGuid (
   IN CONST GUID  *Guid1,
   IN CONST GUID  *Guid2
   );
-
-#endif

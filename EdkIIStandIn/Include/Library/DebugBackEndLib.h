@@ -5,10 +5,12 @@
 
   The formatting half (DebugLib) owns the live settings below; the debug-mask
   protocol changes the level mask while the firmware runs.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef DEBUG_BACK_END_LIB_H_
-#define DEBUG_BACK_END_LIB_H_
+#pragma once
 
 #include <Base.h>
 
@@ -52,5 +54,3 @@ DebugBackEndAssert (
   IN UINTN        Length,
   IN UINT8        PropertyMask
   );
-
-#endif

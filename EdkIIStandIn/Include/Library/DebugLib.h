@@ -6,10 +6,12 @@
   even evaluated otherwise. ASSERT reports "ASSERT [Module] File(Line): Text"
   when assertion checks are on. With MDEPKG_NDEBUG defined both compile to
   nothing.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef DEBUG_LIB_H_
-#define DEBUG_LIB_H_
+#pragma once
 
 #include <Base.h>
 
@@ -143,7 +145,5 @@ DebugAssertEnabled (
 #define ASSERT(Expression)                               do { } while (FALSE)
 #define DEBUG(Expression)                                do { if (FALSE) { DebugPrint Expression; } } while (FALSE)
 #define ASSERT_PROTOCOL_ALREADY_INSTALLED(Handle, Guid)  do { } while (FALSE)
-
-#endif
 
 #endif

@@ -1,9 +1,11 @@
 /** @file
   Pool allocation through boot services.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef MEMORY_ALLOCATION_LIB_H_
-#define MEMORY_ALLOCATION_LIB_H_
+#pragma once
 
 #include <Uefi.h>
 
@@ -43,5 +45,3 @@ EFIAPI
 FreePool (
   IN VOID  *Buffer
   );
-
-#endif

@@ -8,10 +8,12 @@
   and 'l' or 'L' for 64-bit %x, %X, %d and %u arguments (otherwise they are int).
   A string's precision bounds how many characters are read from it. The output
   is always NUL-terminated and never longer than the buffer.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef PRINT_LIB_H_
-#define PRINT_LIB_H_
+#pragma once
 
 #include <Base.h>
 
@@ -76,5 +78,3 @@ UnicodeSPrint (
   IN  CONST CHAR16  *FormatString,
   ...
   );
-
-#endif

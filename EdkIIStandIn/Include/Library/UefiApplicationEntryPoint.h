@@ -1,9 +1,11 @@
 /** @file
   The standard entry of a UEFI application image.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef UEFI_APPLICATION_ENTRY_POINT_H_
-#define UEFI_APPLICATION_ENTRY_POINT_H_
+#pragma once
 
 #include <Uefi.h>
 
@@ -23,5 +25,3 @@ _ModuleEntryPoint (
   IN EFI_HANDLE        ImageHandle,
   IN EFI_SYSTEM_TABLE  *SystemTable
   );
-
-#endif

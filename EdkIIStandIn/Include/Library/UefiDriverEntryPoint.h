@@ -1,9 +1,11 @@
 /** @file
   The standard entry of a DXE driver image.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef UEFI_DRIVER_ENTRY_POINT_H_
-#define UEFI_DRIVER_ENTRY_POINT_H_
+#pragma once
 
 #include <Uefi.h>
 
@@ -22,5 +24,3 @@ _ModuleEntryPoint (
   IN EFI_HANDLE        ImageHandle,
   IN EFI_SYSTEM_TABLE  *SystemTable
   );
-
-#endif

@@ -1,9 +1,11 @@
 /** @file
   Formatted output to the firmware's console.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef UEFI_LIB_H_
-#define UEFI_LIB_H_
+#pragma once
 
 #include <Uefi.h>
 
@@ -24,5 +26,3 @@ Print (
   IN CONST CHAR16  *Format,
   ...
   );
-
-#endif

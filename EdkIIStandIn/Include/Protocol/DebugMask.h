@@ -2,10 +2,12 @@
   The debug-mask protocol: lets a tool read and change a module's debug level
   mask while the firmware runs. A DebugLib instance installs it on the module's
   image handle.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef DEBUG_MASK_H_
-#define DEBUG_MASK_H_
+#pragma once
 
 #include <Uefi.h>
 
@@ -56,5 +58,3 @@ struct _EFI_DEBUG_MASK_PROTOCOL {
 STATIC_ASSERT (sizeof (EFI_DEBUG_MASK_PROTOCOL) == 24, "EFI_DEBUG_MASK_PROTOCOL is three 8-byte fields");
 
 extern EFI_GUID  gEfiDebugMaskProtocolGuid;
-
-#endif

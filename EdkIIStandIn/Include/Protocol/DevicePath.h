@@ -1,10 +1,12 @@
 /** @file
   The device path protocol: a packed list of nodes that names a device, or a
   file on a device, ended by an end node.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef DEVICE_PATH_H_
-#define DEVICE_PATH_H_
+#pragma once
 
 #include <Uefi.h>
 
@@ -51,5 +53,3 @@ typedef struct {
 STATIC_ASSERT (OFFSET_OF (FILEPATH_DEVICE_PATH, PathName) == 4, "the path follows the node header");
 
 extern EFI_GUID  gEfiDevicePathProtocolGuid;
-
-#endif

@@ -2,10 +2,12 @@
   The loaded image protocol: where an image came from, where it lies in memory
   and the load options it was started with. Firmware installs it on every
   image handle.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef LOADED_IMAGE_H_
-#define LOADED_IMAGE_H_
+#pragma once
 
 #include <Uefi.h>
 
@@ -70,5 +72,3 @@ STATIC_ASSERT (OFFSET_OF (EFI_LOADED_IMAGE_PROTOCOL, ImageCodeType) == 80, "Imag
 STATIC_ASSERT (sizeof (EFI_LOADED_IMAGE_PROTOCOL) == 96, "EFI_LOADED_IMAGE_PROTOCOL is 96 bytes");
 
 extern EFI_GUID  gEfiLoadedImageProtocolGuid;
-
-#endif

@@ -1,10 +1,12 @@
 /** @file
   The shell parameters protocol: the UEFI Shell installs it on the image handle
   of a command it starts, with the command line split into arguments.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef SHELL_PARAMETERS_H_
-#define SHELL_PARAMETERS_H_
+#pragma once
 
 #include <Uefi.h>
 
@@ -34,5 +36,3 @@ STATIC_ASSERT (OFFSET_OF (EFI_SHELL_PARAMETERS_PROTOCOL, Argc) == 8, "Argc follo
 STATIC_ASSERT (sizeof (EFI_SHELL_PARAMETERS_PROTOCOL) == 40, "EFI_SHELL_PARAMETERS_PROTOCOL is 40 bytes");
 
 extern EFI_GUID  gEfiShellParametersProtocolGuid;
-
-#endif

@@ -1,10 +1,12 @@
 /** @file
   The simple file system protocol and the file protocol: open a volume and
   read its files.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef SIMPLE_FILE_SYSTEM_H_
-#define SIMPLE_FILE_SYSTEM_H_
+#pragma once
 
 #include <Uefi.h>
 
@@ -146,5 +148,3 @@ STATIC_ASSERT (OFFSET_OF (EFI_FILE_PROTOCOL, SetPosition) == 56, "SetPosition is
 STATIC_ASSERT (sizeof (EFI_SIMPLE_FILE_SYSTEM_PROTOCOL) == 16, "EFI_SIMPLE_FILE_SYSTEM_PROTOCOL is 16 bytes");
 
 extern EFI_GUID  gEfiSimpleFileSystemProtocolGuid;
-
-#endif

@@ -1,9 +1,11 @@
 /** @file
   UEFI base types: status codes, GUIDs, handles, events and task priority levels.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef UEFI_BASE_TYPE_H_
-#define UEFI_BASE_TYPE_H_
+#pragma once
 
 #include <Base.h>
 
@@ -31,5 +33,3 @@ typedef UINT64         EFI_PHYSICAL_ADDRESS;
 #define EFI_ALREADY_STARTED       RETURN_ALREADY_STARTED
 #define EFI_ABORTED               RETURN_ABORTED
 #define EFI_INCOMPATIBLE_VERSION  RETURN_INCOMPATIBLE_VERSION
-
-#endif

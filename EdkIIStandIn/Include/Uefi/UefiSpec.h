@@ -4,10 +4,12 @@
 
   Services that none of our modules calls keep their slot as an untyped pointer,
   so the table layout stays exact without declaring what nobody uses.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef UEFI_SPEC_H_
-#define UEFI_SPEC_H_
+#pragma once
 
 #include <Uefi/UefiBaseType.h>
 
@@ -262,5 +264,3 @@ STATIC_ASSERT (OFFSET_OF (EFI_SYSTEM_TABLE, BootServices) == 96, "BootServices f
 STATIC_ASSERT (sizeof (EFI_SYSTEM_TABLE) == 120, "EFI_SYSTEM_TABLE has twelve fields after the header");
 
 typedef EFI_STATUS (EFIAPI *EFI_IMAGE_ENTRY_POINT)(IN EFI_HANDLE ImageHandle, IN EFI_SYSTEM_TABLE *SystemTable);
-
-#endif

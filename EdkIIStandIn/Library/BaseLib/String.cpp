@@ -1,5 +1,8 @@
 /** @file
   UTF-16 and ASCII string functions of the base library.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

@@ -3,6 +3,9 @@
 
   Plain loops: the same code serves the host and a freestanding firmware image,
   where no C library exists.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

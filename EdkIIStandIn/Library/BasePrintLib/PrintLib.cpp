@@ -54,6 +54,9 @@
   terminator (BufferSize 0, or 1 for UTF-16) and a NULL buffer are left
   untouched and give 0. A NULL format gives an empty string. The return value
   is the number of characters written, terminator excluded.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

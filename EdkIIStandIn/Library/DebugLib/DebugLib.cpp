@@ -2,6 +2,9 @@
   The formatting half of the debug library: level and switch checks, the
   256-byte message buffer, the assertion report, and the debug-mask protocol
   that lets a tool change the level mask while the firmware runs.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

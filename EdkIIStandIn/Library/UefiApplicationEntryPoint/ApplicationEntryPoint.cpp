@@ -2,6 +2,9 @@
   The standard entry of a UEFI application image: library constructors, the
   module's entry point, library destructors. The firmware unloads the image as
   soon as it returns, whatever its status.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

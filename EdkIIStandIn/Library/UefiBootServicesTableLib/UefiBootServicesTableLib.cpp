@@ -1,6 +1,9 @@
 /** @file
   The module's image handle, system table and boot-services table, taken from
   the image's entry arguments by the library's constructor.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

@@ -2,6 +2,9 @@
   The standard entry of a DXE driver image: library constructors, the module's
   entry point, and the library destructors when that entry fails (the firmware
   then unloads the image, so nothing of it may stay in use).
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

@@ -1,5 +1,8 @@
 /** @file
   Formatted output to the firmware's console.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

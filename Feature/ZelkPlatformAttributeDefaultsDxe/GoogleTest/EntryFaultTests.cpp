@@ -2,6 +2,9 @@
 // request make fails in turn, with each status the service can return: the
 // documented status comes back, no pool buffer leaks, and a failed entry
 // leaves nothing of the image installed or armed.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "DriverHarness.h"
 

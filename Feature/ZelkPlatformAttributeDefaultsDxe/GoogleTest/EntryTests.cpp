@@ -1,6 +1,9 @@
 // Image entry with the default table hook: the registration protocol at once,
 // the lookup protocol on the first signal of the publish group, the SKU read
 // once, and an entry that fails leaves nothing of the image behind.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "DriverHarness.h"
 #include "ExpectedTraces.h"

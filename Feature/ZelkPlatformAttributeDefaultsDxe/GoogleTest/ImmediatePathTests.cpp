@@ -1,5 +1,8 @@
 // Image entry with a built-in table: both protocols on one handle when the
 // entry returns, the lookup protocol first, and no event.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "DriverHarness.h"
 #include "ExpectedTraces.h"

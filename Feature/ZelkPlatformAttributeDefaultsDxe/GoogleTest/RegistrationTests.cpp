@@ -1,5 +1,8 @@
 // Table registration: the last registration wins, NULL withdraws, and the
 // table is neither read nor checked when it is registered.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "DriverHarness.h"
 

@@ -1,5 +1,8 @@
 // GetDefaultValue: the product override on the listed products, and the table
 // for everything else.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include <set>
 

@@ -1,5 +1,8 @@
 // The table lookup: statuses, untouched outputs on failure, the matching
 // rules, exact trace sequences, and values read no further than ValueSize.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include <sys/mman.h>
 #include <unistd.h>

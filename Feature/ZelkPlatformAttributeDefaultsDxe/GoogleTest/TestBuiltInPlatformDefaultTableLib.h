@@ -1,7 +1,9 @@
 // A built-in table hook whose answer a test chooses.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_TEST_BUILT_IN_PLATFORM_DEFAULT_TABLE_LIB_H_
-#define ZELK_TEST_BUILT_IN_PLATFORM_DEFAULT_TABLE_LIB_H_
+#pragma once
 
 extern "C" {
 #include <ZelkPlatformDefaultTable.h>
@@ -13,5 +15,3 @@ void SetBuiltInTable(EFI_STATUS status, const PLATFORM_DEFAULT_ATTRIBUTE_TABLE *
 unsigned BuiltInTableCalls();
 
 }  // namespace zelk::test
-
-#endif

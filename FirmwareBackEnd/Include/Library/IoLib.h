@@ -1,9 +1,11 @@
 /** @file
   Port I/O of x64 firmware: byte reads and writes of the processor's I/O space.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef IO_LIB_H_
-#define IO_LIB_H_
+#pragma once
 
 #include <Base.h>
 
@@ -34,5 +36,3 @@ IoWrite8 (
   IN UINTN  Port,
   IN UINT8  Value
   );
-
-#endif

@@ -1,9 +1,11 @@
 /** @file
   The platform's debug serial port: the legacy COM1 16550 UART at 0x3F8.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef SERIAL_PORT_LIB_H_
-#define SERIAL_PORT_LIB_H_
+#pragma once
 
 #include <Base.h>
 
@@ -32,5 +34,3 @@ SerialPortWrite (
   IN CONST UINT8  *Buffer,
   IN UINTN        NumberOfBytes
   );
-
-#endif

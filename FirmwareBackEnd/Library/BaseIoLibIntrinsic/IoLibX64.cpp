@@ -1,5 +1,8 @@
 /** @file
   Port I/O through the x64 in and out instructions.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

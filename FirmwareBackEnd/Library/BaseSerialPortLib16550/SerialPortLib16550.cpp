@@ -3,6 +3,9 @@
 
   Nothing here waits on an interrupt or a timer, so it works at any TPL and
   before any console driver has started.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

@@ -4,6 +4,9 @@
 
   The loops go through volatile pointers so that the compiler cannot turn them
   back into calls to these very functions.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

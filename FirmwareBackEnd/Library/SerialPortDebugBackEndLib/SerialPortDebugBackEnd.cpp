@@ -2,6 +2,9 @@
   The firmware back end of the debug library: messages and assertion reports
   go to the platform's debug serial port, and a failed assertion then breaks
   into a debugger or stops the boot, as the property mask says.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

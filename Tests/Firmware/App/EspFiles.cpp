@@ -1,6 +1,9 @@
 /** @file
   Files on the application's own volume (the ESP the host prepared): the
   scenario file, and the device path of the driver image to load.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

@@ -1,6 +1,9 @@
 /** @file
   Lookups as a consumer module makes them: locate the lookup protocol, ask,
   check the answer, free it with the boot-services pool free.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

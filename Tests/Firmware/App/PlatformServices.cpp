@@ -2,6 +2,9 @@
   The platform around the driver under test, played through the firmware's
   own boot services: the image loader, the protocol database, the publish
   event group and a substitute platform information provider.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

@@ -5,6 +5,9 @@
   into a file of its own, apart from the firmware's console. Step markers go
   to COM1, where the driver's traces go, so that the host can cut the trace log
   into the steps that caused each line.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

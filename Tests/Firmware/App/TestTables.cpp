@@ -2,6 +2,9 @@
   The default tables that the test application registers, laid out as a
   provider module lays them out: plain constant arrays with pointers between
   them (relocated by the firmware when it loads the application).
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

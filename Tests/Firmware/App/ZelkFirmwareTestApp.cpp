@@ -2,6 +2,9 @@
   Entry of the firmware test application: run the scenario that the host
   named in a file on the ESP, report the summary and power the machine off,
   which ends QEMU.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

@@ -7,10 +7,12 @@
   Results go to the debug console port 0x402, one line per check; step
   markers go to COM1 between the driver's traces, so that the host can tell
   which traces each step caused.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-#ifndef ZELK_FIRMWARE_TEST_APP_H_
-#define ZELK_FIRMWARE_TEST_APP_H_
+#pragma once
 
 #include <Uefi.h>
 #include <ZelkPlatformDefaultTable.h>
@@ -345,5 +347,3 @@ VOID
 RunImmediatePathScenario (
   VOID
   );
-
-#endif

@@ -2,9 +2,11 @@
 // a provider module to register (an exported table and a header declaring it)
 // or as an instance of the built-in table hook library (the source and its
 // .inf), which makes the driver publish both protocols at entry.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_DEFAULTS_C_EMITTER_H_
-#define ZELK_DEFAULTS_C_EMITTER_H_
+#pragma once
 
 #include <optional>
 #include <ostream>
@@ -43,5 +45,3 @@ struct EmitOptions {
 int RunEmitC(const EmitOptions &options, std::ostream &out, std::ostream &err);
 
 }  // namespace zelk::defaults
-
-#endif

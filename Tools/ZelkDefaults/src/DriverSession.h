@@ -3,9 +3,11 @@
 // through its published protocols. Each Boot starts from an image just
 // loaded: a clean fake, a clean debug log and the driver's instance record
 // all zero, since the driver reads the SKU once at entry.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_DEFAULTS_DRIVER_SESSION_H_
-#define ZELK_DEFAULTS_DRIVER_SESSION_H_
+#pragma once
 
 extern "C" {
 #include <Uefi.h>
@@ -67,5 +69,3 @@ DriverAnswer AskFreshBoot(DriverSession &session, const PLATFORM_DEFAULT_ATTRIBU
 std::string StatusText(EFI_STATUS status);
 
 }  // namespace zelk::defaults
-
-#endif

@@ -2,9 +2,11 @@
 // registers, with the strides and counts the driver reads. Zero-byte values
 // point at a placeholder byte, as in generated C, so that every Value is a
 // valid pointer.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_DEFAULTS_IN_MEMORY_TABLE_H_
-#define ZELK_DEFAULTS_IN_MEMORY_TABLE_H_
+#pragma once
 
 #include <deque>
 #include <vector>
@@ -32,5 +34,3 @@ class InMemoryTable {
 };
 
 }  // namespace zelk::defaults
-
-#endif

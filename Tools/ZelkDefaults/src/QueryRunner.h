@@ -3,9 +3,11 @@
 // SKU. The rule that supplied the answer comes from the tool's own pass over
 // the table, cross-checked against the driver's answer and, where the driver
 // traces, against its trace.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_DEFAULTS_QUERY_RUNNER_H_
-#define ZELK_DEFAULTS_QUERY_RUNNER_H_
+#pragma once
 
 #include <cstdint>
 #include <optional>
@@ -34,5 +36,3 @@ std::vector<uint16_t> SkusToAsk(const DefaultTable &table);
 int RunQuery(const QueryOptions &options, std::ostream &out, std::ostream &err);
 
 }  // namespace zelk::defaults
-
-#endif

@@ -2,9 +2,11 @@
 // that no lookup can ever reach, SKU tables that never apply, and tables that
 // are valid but cannot be what the author meant. Also loads a table file for
 // every command, and runs `check`.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_DEFAULTS_TABLE_CHECKER_H_
-#define ZELK_DEFAULTS_TABLE_CHECKER_H_
+#pragma once
 
 #include <cstddef>
 #include <optional>
@@ -54,5 +56,3 @@ constexpr int kExitUnusable = 2;  // unreadable or erroneous input, bad argument
 int RunCheck(const std::string &path, std::ostream &out);
 
 }  // namespace zelk::defaults
-
-#endif

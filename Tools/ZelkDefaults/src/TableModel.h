@@ -1,9 +1,11 @@
 // The default table as an integrator writes it in YAML, after parsing: SKU
 // tables in search order, each with its attributes in search order and the
 // place in the source file of everything a finding can point at.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_DEFAULTS_TABLE_MODEL_H_
-#define ZELK_DEFAULTS_TABLE_MODEL_H_
+#pragma once
 
 extern "C" {
 #include <Uefi.h>
@@ -71,5 +73,3 @@ inline bool SameGuid(const EFI_GUID &a, const EFI_GUID &b) {
 }
 
 }  // namespace zelk::defaults
-
-#endif

@@ -3,9 +3,11 @@
 // unpaired surrogate, a `sku` that has no effect, an empty value) is reported
 // with its line and column; parsing goes on after an error, so that one run
 // shows them all.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_DEFAULTS_TABLE_PARSER_H_
-#define ZELK_DEFAULTS_TABLE_PARSER_H_
+#pragma once
 
 #include <string>
 #include <vector>
@@ -33,5 +35,3 @@ bool ParseGuid(const std::string &text, EFI_GUID *guid);
 bool ParseNumber(const std::string &text, uint64_t *value);
 
 }  // namespace zelk::defaults
-
-#endif

@@ -1,8 +1,10 @@
 // Conversions between the UTF-8 of YAML files and command lines and the
 // UTF-16LE of the default table, and the quoted forms used in messages.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_DEFAULTS_UTF16_TEXT_H_
-#define ZELK_DEFAULTS_UTF16_TEXT_H_
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -45,5 +47,3 @@ std::optional<std::u16string> ValueAsUtf16String(const std::vector<uint8_t> &val
 std::string HexBytes(const std::vector<uint8_t> &bytes);
 
 }  // namespace zelk::defaults
-
-#endif

@@ -1,6 +1,9 @@
 // zelk-defaults: authors platform default tables in YAML for the platform
 // attribute defaults driver, checks them, answers lookups with the real
 // driver, and generates the C that a firmware build links.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include <CLI/CLI.hpp>
 #include <iostream>

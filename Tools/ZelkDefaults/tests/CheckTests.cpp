@@ -1,5 +1,8 @@
 // `check` on small faulty files: each case states the whole output that an
 // integrator sees, FILE standing for the file's path, and the exit status.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include <gtest/gtest.h>
 

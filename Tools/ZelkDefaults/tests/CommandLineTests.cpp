@@ -1,5 +1,8 @@
 // The tool as a build or an integrator runs it: subcommands, help, argument
 // errors and exit statuses.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

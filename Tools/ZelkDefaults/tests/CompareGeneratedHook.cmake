@@ -1,5 +1,8 @@
 # Generates the hook instance of SOURCE_DIR/FirmwareTestTable.yaml into
 # WORK_DIR and fails when it differs from the committed files.
+#
+# Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+# SPDX-License-Identifier: BSD-2-Clause-Patent
 set(NAME BuiltInPlatformDefaultTableLibFirmwareTest)
 file(MAKE_DIRECTORY ${WORK_DIR})
 file(COPY ${SOURCE_DIR}/FirmwareTestTable.yaml DESTINATION ${WORK_DIR})

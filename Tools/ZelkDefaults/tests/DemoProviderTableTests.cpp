@@ -2,6 +2,9 @@
 // samples/SampleTable.yaml says it describes that table: the provider's own
 // module, run on the fake, must register a table that answers every question
 // exactly as the YAML does, so that the two cannot drift apart.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 extern "C" {
 #include <Library/UefiBootServicesTableLib.h>

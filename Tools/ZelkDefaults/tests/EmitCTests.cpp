@@ -1,6 +1,9 @@
 // emit-c as a build step sees it: which files it writes, what names it
 // accepts, and the lines that tie a generated library into a firmware build.
 // Whether the data is right is the round-trip tests' job.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,9 @@
 // instance that emit-c --hook generated from the sample table at build time,
 // instead of the default instance. The driver then publishes both protocols
 // at entry, with no provider and no signal, and answers as query does.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include <gtest/gtest.h>
 

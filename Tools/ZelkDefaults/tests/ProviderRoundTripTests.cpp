@@ -2,6 +2,9 @@
 // time, compiled into this test, registered with the real driver on the fake,
 // must give the answers and traces that query gives from the YAML, and both
 // must be the values the table holds.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 extern "C" {
 #include "OddTable.h"

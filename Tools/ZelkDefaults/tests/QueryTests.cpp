@@ -1,5 +1,8 @@
 // `query`: the driver's answer, the rule named for it, and the driver's own
 // trace, on a small table whose lines the expectations can name.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include <gtest/gtest.h>
 

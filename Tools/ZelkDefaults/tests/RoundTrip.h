@@ -2,9 +2,11 @@
 // one it lacks, and the overridden name) in every namespace of the table (and
 // one it lacks), for every SKU that query --all-skus asks, on a platform with
 // no product name, an unlisted one and a listed one.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_DEFAULTS_ROUND_TRIP_H_
-#define ZELK_DEFAULTS_ROUND_TRIP_H_
+#pragma once
 
 #include <set>
 #include <string>
@@ -60,5 +62,3 @@ inline std::string Describe(const Question &question) {
 }
 
 }  // namespace zelk::defaults::test
-
-#endif

@@ -1,6 +1,9 @@
 // What the parser stores: the exact bytes and ValueSize of each way to write
 // a value, and the numbers and GUIDs of a SKU table. Emitted C and query both
 // hand these bytes to the driver, so a wrong byte here is a wrong default.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,10 @@
 // Shared by the tool's tests: a scratch directory for table files, and the
 // paths of the shipped tables.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_DEFAULTS_TEST_SUPPORT_H_
-#define ZELK_DEFAULTS_TEST_SUPPORT_H_
+#pragma once
 
 #include <unistd.h>
 
@@ -47,5 +49,3 @@ class ScratchDirectory {
 };
 
 }  // namespace zelk::defaults::test
-
-#endif

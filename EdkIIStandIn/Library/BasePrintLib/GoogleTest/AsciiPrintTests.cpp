@@ -1,6 +1,9 @@
 // AsciiSPrint: one row per conversion, flag, width, precision and argument
 // kind. Every row is checked with a large buffer and with every buffer size
 // from 0 bytes up (see CheckRow).
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "PrintTestSupport.h"
 

@@ -2,6 +2,9 @@
 // arguments, huge widths, the VA_LIST entry points, and precision bounding the
 // reads of a string that has no terminator (placed right before a PROT_NONE
 // page).
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "PrintTestSupport.h"
 

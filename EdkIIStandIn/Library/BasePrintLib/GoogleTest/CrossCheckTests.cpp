@@ -3,6 +3,9 @@
 // combination of flags, width, precision and length below must give the same
 // text as snprintf. Our %x is upper case, so it is compared with C's %X, and
 // our 'l' with C's "ll".
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "PrintTestSupport.h"
 

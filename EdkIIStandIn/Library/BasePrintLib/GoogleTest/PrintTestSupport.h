@@ -1,9 +1,11 @@
 // Shared pieces of the print library tests: the table row types, the checks
 // every row goes through (full buffer and every smaller size, with a canary
 // after the buffer), and a buffer that ends at an inaccessible page.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
-#ifndef ZELK_PRINT_TEST_SUPPORT_H_
-#define ZELK_PRINT_TEST_SUPPORT_H_
+#pragma once
 
 extern "C" {
 #include <Base.h>
@@ -189,5 +191,3 @@ class GuardedPages {
 };
 
 }  // namespace zelk::printtest
-
-#endif

@@ -1,6 +1,9 @@
 // UnicodeSPrint: the same engine with a UTF-16 format and output. Every row
 // is checked with a large buffer and with every buffer size from 0 bytes up,
 // odd sizes included (see CheckRow).
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "PrintTestSupport.h"
 

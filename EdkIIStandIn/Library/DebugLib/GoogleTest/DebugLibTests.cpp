@@ -2,6 +2,9 @@
 // the print switch is on and its level is enabled, messages are cut at 256
 // bytes, assertions report in the platform's format, and the release
 // configuration compiles both to nothing.
+//
+// Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+// SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "DriverHarness.h"
 

@@ -3,6 +3,9 @@
   the registration protocol at entry and the lookup protocol on the first
   signal of the publish event group, on the same handle; later signals change
   nothing.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

@@ -3,6 +3,9 @@
   both protocols on one handle before its entry returns; no signal is needed,
   a signal changes nothing, and a registered table still replaces the
   built-in one.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

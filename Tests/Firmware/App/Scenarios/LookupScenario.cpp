@@ -2,6 +2,9 @@
   Lookups against a table with several SKU tables, two namespaces and every
   match kind, on SKU 5 of a product that is not on the override list: hits,
   misses, the version check, NULL arguments, a replaced and a withdrawn table.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

@@ -3,6 +3,9 @@
   of boot, so only all-SKU tables and the table for SKU 0xFFFF apply, even
   after the platform information protocol shows up. The product name, read
   on each request, does follow the late protocol.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {

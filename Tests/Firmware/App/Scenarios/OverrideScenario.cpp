@@ -4,6 +4,9 @@
   table holds; on an unlisted product, even one a character off, the table
   answers. The product name is read anew on every request, so the scenario
   changes it while the driver runs.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 extern "C" {
