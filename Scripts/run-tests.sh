@@ -45,7 +45,15 @@ for preset in "${presets[@]}"; do
   [ "$failed" -eq 0 ] || status=1
 done
 
-echo "=== static analysis: clang-tidy on the driver, its headers and the framework"
+echo "=== rooms: includes between the rooms, no system header in code that ships, SPDX lines"
+if Scripts/check-rooms.py; then
+  total_passed=$((total_passed + 1))
+else
+  total_failed=$((total_failed + 1))
+  status=1
+fi
+
+echo "=== static analysis: clang-tidy on the driver, its headers and the stand-in"
 if Scripts/run-clang-tidy.sh build/host-debug; then
   total_passed=$((total_passed + 1))
 else
