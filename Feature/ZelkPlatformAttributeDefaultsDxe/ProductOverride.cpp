@@ -15,6 +15,9 @@
 //
 #define PRODUCT_NAME_MAX_LENGTH  32
 
+///
+/// Products on which "CECriticalSEL" defaults to "Enabled", ended by an empty name.
+///
 CONST CHAR16 *CONST  mProductOverrideList[] = {
   ZELK_UTF16 ("Ondrix cabinet K21 A"),
   ZELK_UTF16 ("Ondrix cabinet K21 B"),

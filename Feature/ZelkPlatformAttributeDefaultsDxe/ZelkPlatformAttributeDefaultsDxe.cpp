@@ -19,6 +19,9 @@
 //
 #define PUBLISH_EVENT_CREATION_FAILED  EFI_DEVICE_ERROR
 
+///
+/// The driver's single instance, all zero when the image is loaded.
+///
 PLATFORM_ATTRIBUTE_DEFAULTS_INSTANCE  mPlatformAttributeDefaultsInstance;
 
 /**

@@ -18,6 +18,12 @@
   { 0x87c6b749, 0x63cf, 0x430d, { 0x87, 0xb8, 0xe8, 0xcb, 0xdc, 0x87, 0x39, 0xe2 } }
 
 ///
+/// Where the platform's record holds SkuId: its board module's layout, which
+/// the defaults driver reads but does not own.
+///
+#define PLATFORM_INFO_SKU_ID_OFFSET  0x32
+
+///
 /// The system's identity as the platform reports it.
 ///
 typedef struct {
@@ -28,7 +34,7 @@ typedef struct {
   ///
   /// Members owned by the platform; not read by the defaults driver.
   ///
-  UINT8           PlatformPrivate[0x32 - 8];
+  UINT8           PlatformPrivate[PLATFORM_INFO_SKU_ID_OFFSET - sizeof (CONST CHAR16 *)];
   ///
   /// SKU number of the running system.
   ///
@@ -36,7 +42,7 @@ typedef struct {
 } PLATFORM_INFO;
 
 STATIC_ASSERT (OFFSET_OF (PLATFORM_INFO, ProductName) == 0, "ProductName at 0");
-STATIC_ASSERT (OFFSET_OF (PLATFORM_INFO, SkuId) == 0x32, "SkuId at 0x32");
+STATIC_ASSERT (OFFSET_OF (PLATFORM_INFO, SkuId) == PLATFORM_INFO_SKU_ID_OFFSET, "SkuId at 0x32");
 
 /**
   Return the platform's information record.
