@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Static analysis of the firmware code with clang-tidy and the checks of
 # .clang-tidy: the driver's sources, the built-in table hook instances, the
-# framework's library instances and generated parts (EdkIIStandIn/Library,
+# stand-in's library instances and generated parts (EdkIIStandIn/Library,
 # EdkIIStandIn/AutoGen), and every public header on its own, once as C and once
 # as C++. The host fake, the tests and the tools are not analysed.
 #

@@ -1,4 +1,4 @@
-# The firmware code: framework library instances, the driver module and the
+# The firmware code: stand-in library instances, the driver module and the
 # built-in table hook instances. The same targets build for the host (tests)
 # and for the UEFI target (images).
 #

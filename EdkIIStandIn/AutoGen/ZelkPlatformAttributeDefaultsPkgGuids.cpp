@@ -1,5 +1,5 @@
 /** @file
-  The GUIDs of the package and of the framework protocols, defined once, as the
+  The GUIDs of the package and of the debug mask protocol, defined once, as the
   EDK II build defines them from the .dec files for each module.
 
   Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>

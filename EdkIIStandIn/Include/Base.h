@@ -1,8 +1,8 @@
 /** @file
   Base types, modifiers and macros for x64 firmware code, as the driver and the
-  framework libraries use them.
+  stand-in libraries use them.
 
-  This is the framework's own stand-in for the processor-bound and base
+  This is our own EDK II stand-in for the processor-bound and base
   definitions of an EDK II tree; only the names that our modules use are here.
 
   Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>

@@ -1,5 +1,5 @@
 /** @file
-  Constructors and destructors of the framework's library instances, called in
+  Constructors and destructors of the stand-in's library instances, called in
   order by each module's constructor and destructor lists (see AutoGen.h).
 
   Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
