@@ -3,13 +3,14 @@
   module's one include list, its instance record and the routines that its
   sources share.
 
-  Besides the module's own sources, these rooms include this header, and
-  nothing public: the driver's host tests and their harness (Tests/HostSupport)
-  and the fuzzer (Tests/Fuzz), which load the driver on the boot-services fake
-  and read its instance record; the benchmarks, which call the table lookup
-  directly; zelk-defaults (Tools/ZelkDefaults), which answers queries with the
-  driver's own code; and the module's AutoGen part (EdkIIStandIn/AutoGen),
-  which calls the entry point. A change here is a change for all of them.
+  No public header and no other firmware module includes it. Besides the
+  module's own sources, these rooms do: the driver's host tests and their
+  harness (Tests/HostSupport) and the fuzzer (Tests/Fuzz), which load the
+  driver on the boot-services fake and read its instance record; the
+  benchmarks, which call the table lookup directly; zelk-defaults
+  (Tools/ZelkDefaults), which answers queries with the driver's own code; and
+  the module's AutoGen part (EdkIIStandIn/AutoGen), which calls the entry
+  point. A change here is a change for all of them.
 
   Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
   SPDX-License-Identifier: BSD-2-Clause-Patent
