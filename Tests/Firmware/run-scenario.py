@@ -30,12 +30,12 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import expected_traces  # noqa: E402
+import ovmf_qemu  # noqa: E402
 
 OVMF_CODE = "/usr/share/OVMF/OVMF_CODE_4M.fd"
 OVMF_VARS = "/usr/share/OVMF/OVMF_VARS_4M.fd"
 DRIVER_ESP_PATH = os.path.join("EFI", "Zelk", "ZelkPlatformAttributeDefaultsDxe.efi")
 MARKER = "@@ZELK-STEP "
-ESCAPE_SEQUENCE = re.compile(r"\x1b(\[[0-9;?=]*[A-Za-z]|[()][0-9A-Za-z]|[=>78cDEHM])")
 
 
 def prepare_esp(esp, app, driver, scenario):
@@ -53,16 +53,7 @@ def boot(work_dir, esp, timeout):
     shutil.copyfile(OVMF_VARS, variables)
     serial_log = os.path.join(work_dir, "com1.log")
     results_log = os.path.join(work_dir, "results.log")
-    command = [
-        "qemu-system-x86_64",
-        "-machine", "q35,accel=tcg", "-m", "256",
-        "-nographic", "-no-reboot", "-net", "none", "-monitor", "none", "-display", "none",
-        "-drive", f"if=pflash,format=raw,unit=0,readonly=on,file={OVMF_CODE}",
-        "-drive", f"if=pflash,format=raw,unit=1,file={variables}",
-        "-drive", f"format=raw,file=fat:rw:{esp}",
-        "-serial", f"file:{serial_log}",
-        "-debugcon", f"file:{results_log}", "-global", "isa-debugcon.iobase=0x402",
-    ]
+    command = ovmf_qemu.qemu_command(OVMF_CODE, variables, esp, serial_log, results_log)
     started = time.monotonic()
     with open(os.path.join(work_dir, "qemu.log"), "wb") as qemu_log:
         try:
@@ -84,7 +75,7 @@ def boot(work_dir, esp, timeout):
 
 def split_steps(serial_text):
     """Cut the COM1 log into {step: lines}, in marker order, escape sequences removed."""
-    lines = [ESCAPE_SEQUENCE.sub("", line).rstrip("\r") for line in serial_text.split("\n")]
+    lines = [ovmf_qemu.ESCAPE_SEQUENCE.sub("", line).rstrip("\r") for line in serial_text.split("\n")]
     steps = []
     for line in lines:
         position = line.find(MARKER)
