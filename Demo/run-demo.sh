@@ -13,7 +13,7 @@
 #   4. runs ZelkDefaultsQuery.efi a few times, once with a wrong argument,
 #   5. powers off with "reset -s", which ends QEMU.
 #
-# Usage: Demo/run-demo.sh [--product NAME] [--sku N] [--no-build] [--build-dir DIR] [--timeout SECONDS] [--log FILE]
+# Usage: Demo/run-demo.sh [--product NAME] [--sku N] [--settings-file FILE] [--no-build] [--build-dir DIR] [--timeout SECONDS] [--log FILE]
 #
 # Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 # SPDX-License-Identifier: BSD-2-Clause-Patent
@@ -27,6 +27,7 @@ SKU=2
 BUILD_FIRST=1
 TIMEOUT=180
 LOG=""
+SETTINGS_FILE=""
 
 OVMF_CODE=/usr/share/OVMF/OVMF_CODE_4M.fd
 OVMF_VARS=/usr/share/OVMF/OVMF_VARS_4M.fd
@@ -37,6 +38,8 @@ usage() {
   sed -n 's/^# \{0,1\}//; /^Usage:/p' "${BASH_SOURCE[0]}"
   echo "  --product NAME     product name the sample platform reports (default: \"$PRODUCT\", on the override list)"
   echo "  --sku N            SKU the sample platform reports, 0-65535 or 0x0-0xFFFF (default: $SKU)"
+  echo "  --settings-file FILE  use FILE as the sample platform's settings file instead of --product and --sku"
+  echo "                     (to see what the sample does with a malformed or incomplete one)"
   echo "  --no-build         use the images already built"
   echo "  --build-dir DIR    where the uefi-debug images are (default: build/uefi-debug)"
   echo "  --timeout SECONDS  power QEMU off after this long in any case (default: $TIMEOUT)"
@@ -47,6 +50,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --product) PRODUCT="${2:?--product needs a name}"; shift 2 ;;
     --sku) SKU="${2:?--sku needs a number}"; shift 2 ;;
+    --settings-file) SETTINGS_FILE="${2:?--settings-file needs a file}"; shift 2 ;;
     --no-build) BUILD_FIRST=0; shift ;;
     --build-dir) BUILD="$(cd "${2:?--build-dir needs a folder}" && pwd)"; shift 2 ;;
     --timeout) TIMEOUT="${2:?--timeout needs seconds}"; shift 2 ;;
@@ -96,7 +100,11 @@ trap 'rm -rf "$WORK"' EXIT
 mkdir "$WORK/esp"
 cp "${IMAGES[@]}" "$WORK/esp/"
 cp "$OVMF_VARS" "$WORK/OVMF_VARS_4M.fd"
-printf 'ProductName=%s\r\nSkuId=%s\r\n' "$PRODUCT" "$SKU" > "$WORK/esp/PlatformInfoSample.txt"
+if [ -n "$SETTINGS_FILE" ]; then
+  cp "$SETTINGS_FILE" "$WORK/esp/PlatformInfoSample.txt"
+else
+  printf 'ProductName=%s\r\nSkuId=%s\r\n' "$PRODUCT" "$SKU" > "$WORK/esp/PlatformInfoSample.txt"
+fi
 
 # The Shell runs startup.nsh from the first file system after its countdown.
 cat > "$WORK/esp/startup.nsh" <<NSH

@@ -21,9 +21,10 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SETUP = "3F8E2A61-94C7-4B1D-A0E5-7C2B9D4F1E36"
 SERVER = "B5D14C92-2E7A-4F63-9C08-61A3E7F4D25B"
 
-# (product, SKU, the console lines that must appear in this order)
+# (product, SKU or None, the settings file's text or None, the console lines
+# that must appear in this order)
 RUNS = [
-    ("Ondrix shelf K21 A", "2", [
+    ("Ondrix shelf K21 A", "2", None, [
         'PlatformInfoSample: product "Ondrix shelf K21 A", SKU 0x2: Success',
         "Platform Attribute Defaults Loading ....",
         "SampleTableProvider: registered 3 SKU tables: Success",
@@ -40,10 +41,18 @@ RUNS = [
     ]),
     # An unlisted product on another SKU: the table answers CECriticalSEL,
     # and Turbo comes from the all-SKU table.
-    ("Ondrix cabinet K99 Z", "0x5", [
+    ("Ondrix cabinet K99 Z", "0x5", None, [
         'PlatformInfoSample: product "Ondrix cabinet K99 Z", SKU 0x5: Success',
         "ZelkGetPlatformNvramDefaultAttributeValue(): NOT Overriding Default",
         SETUP + " CECriticalSEL", "  Status: Success", "  Size:   18 bytes", '  Value:  "Disabled"',
+        SETUP + " Turbo", "  Status: Success", "  Size:   16 bytes", '  Value:  "Enabled"',
+    ]),
+    # A settings file without its SkuId: the sample says so and installs
+    # nothing, and the driver goes on without platform information (SKU 0xFFFF).
+    ("Ondrix shelf K21 A", None, "ProductName=Ondrix shelf K21 A\r\n", [
+        r"PlatformInfoSample: \PlatformInfoSample.txt sets no SkuId",
+        "PlatformInfoSample: no platform information installed: Not Found",
+        "Platform Attribute Defaults Loading ....",
         SETUP + " Turbo", "  Status: Success", "  Size:   16 bytes", '  Value:  "Enabled"',
     ]),
 ]
@@ -51,12 +60,18 @@ RUNS = [
 ESCAPE_SEQUENCE = re.compile(r"\x1b\[[0-9;?=]*[A-Za-z]")
 
 
-def run(build_dir, product, sku, expected):
+def run(build_dir, product, sku, settings, expected):
     with tempfile.TemporaryDirectory(prefix="zelk-demo-check-") as work:
         log = os.path.join(work, "console.log")
+        identity = ["--product", product, "--sku", sku]
+        if settings is not None:
+            settings_file = os.path.join(work, "PlatformInfoSample.txt")
+            with open(settings_file, "w", encoding="ascii", newline="") as handle:
+                handle.write(settings)
+            identity = ["--settings-file", settings_file]
         completed = subprocess.run(
             [os.path.join(ROOT, "Demo", "run-demo.sh"), "--no-build", "--build-dir", build_dir,
-             "--product", product, "--sku", sku, "--timeout", "120", "--log", log],
+             *identity, "--timeout", "120", "--log", log],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT, check=False)
         with open(log, "rb") as console:
             lines = [ESCAPE_SEQUENCE.sub("", line).rstrip("\r")
@@ -79,9 +94,10 @@ def main():
     parser.add_argument("--build-dir", required=True)
     arguments = parser.parse_args()
     status = 0
-    for product, sku, expected in RUNS:
-        failures, lines = run(os.path.abspath(arguments.build_dir), product, sku, expected)
-        print(f"demo with product {product!r}, SKU {sku}: {'FAILED' if failures else 'as expected'}")
+    for product, sku, settings, expected in RUNS:
+        failures, lines = run(os.path.abspath(arguments.build_dir), product, sku, settings, expected)
+        label = f"product {product!r}, SKU {sku}" if settings is None else f"settings file {settings!r}"
+        print(f"demo with {label}: {'FAILED' if failures else 'as expected'}")
         if failures:
             status = 1
             for failure in failures:
