@@ -65,6 +65,18 @@ export ZELK_EDK2_LOG_DIR="$WORK"
 zelk_edk2_build_basetools "$EDK2"
 zelk_edk2_enter_workspace "$EDK2" "$WORK/workspace"
 
+# Older trees call the GCC tool chain GCC5.
+EDK2_TOOLCHAIN="$TOOLCHAIN"
+if ! grep -q "^\*_${TOOLCHAIN}_X64_CC_PATH" "$CONF_PATH/tools_def.txt"; then
+  if [ "$TOOLCHAIN" = GCC ] && grep -q '^\*_GCC5_X64_CC_PATH' "$CONF_PATH/tools_def.txt"; then
+    EDK2_TOOLCHAIN=GCC5
+    echo "== this tree names the GCC tool chain GCC5: building with -t GCC5"
+  else
+    echo "error: $EDK2's tools_def has no X64 tool chain $TOOLCHAIN" >&2
+    exit 1
+  fi
+fi
+
 # A tree without submodules: the packages that OVMF builds from and whose
 # .dec files name submodule include folders get overlays.
 OVERLAYS="$(zelk_edk2_overlay_missing_includes "$EDK2" "$WORKSPACE" MdePkg MdeModulePkg CryptoPkg SecurityPkg)"
@@ -91,7 +103,7 @@ fi
 echo "== OvmfPkgX64.dsc and OvmfPkgX64.fdf with the driver, PlatformInfoDepLib and the samples: $WORKSPACE/OvmfPkg"
 "${PREPARE[@]}" | sed 's/^/   /'
 
-BUILD_DIR="$WORKSPACE/Build/OvmfX64/DEBUG_$TOOLCHAIN"
+BUILD_DIR="$WORKSPACE/Build/OvmfX64/DEBUG_$EDK2_TOOLCHAIN"
 STATUS=0
 FIGURES=()
 
@@ -99,7 +111,7 @@ build_ovmf() {
   local order="$1" driver_first="$2" log="$WORK/build-$1.log" started milliseconds
   echo "== building OVMF ($TOOLCHAIN, DEBUG, X64), $order in the firmware volume: $log"
   started=$(date +%s%N)
-  if ! (cd "$WORKSPACE" && build -p OvmfPkg/OvmfPkgX64.dsc -a X64 -b DEBUG -t "$TOOLCHAIN" -n 8 \
+  if ! (cd "$WORKSPACE" && build -p OvmfPkg/OvmfPkgX64.dsc -a X64 -b DEBUG -t "$EDK2_TOOLCHAIN" -n 8 \
           "${DEFINES[@]}" -D ZELK_DRIVER_FIRST="$driver_first") >"$log" 2>&1; then
     tail -30 "$log" >&2
     echo "error: the OVMF build failed; see $log" >&2
