@@ -39,6 +39,15 @@ set(ZELK_UEFI_COMMON_FLAGS
 set(CMAKE_C_FLAGS_INIT "${ZELK_UEFI_COMMON_FLAGS}")
 set(CMAKE_CXX_FLAGS_INIT "${ZELK_UEFI_COMMON_FLAGS} -fno-rtti -fno-threadsafe-statics")
 
+# Header dependencies for Ninja. CMake takes this clang for one that
+# simulates MSVC (its target is x86_64-unknown-windows) and so asks it for no
+# dependency file, yet the compiler is the GNU-style driver: without these
+# flags an edited header would leave stale objects in the images.
+foreach(lang C CXX)
+  set(CMAKE_DEPFILE_FLAGS_${lang} "-MD -MT <DEP_TARGET> -MF <DEP_FILE>")
+  set(CMAKE_${lang}_DEPFILE_FORMAT gcc)
+endforeach()
+
 # The images carry no build-type flags of CMake's own (-O0/-g would undo -Oz):
 # the debug and release configurations differ by ZELK_RELEASE only.
 set(CMAKE_BUILD_TYPE "" CACHE STRING "Unused for UEFI images" FORCE)
