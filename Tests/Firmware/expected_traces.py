@@ -58,6 +58,20 @@ NEXT_ATTRIBUTE = "Checking next attribute."
 NEXT_SKU = "Checking Next SKU Table"
 
 
+# The products on which CECriticalSEL is "Enabled", and names next to them.
+OVERRIDE_LIST = [
+    "Ondrix cabinet K21 A", "Ondrix cabinet K21 B", "Ondrix cabinet K21 D", "Ondrix cabinet K21 E",
+    "Ondrix cabinet K21 F", "Ondrix cabinet K34 A", "Ondrix cabinet K34 B", "Ondrix cabinet K34 F",
+    "Ondrix shelf K21 A", "Ondrix shelf K21 B", "Ondrix shelf K21 D", "Ondrix shelf K21 F",
+    "Ondrix shelf K21 FXN", "Ondrix shelf K34 A", "Ondrix shelf K34 B", "Ondrix shelf K34 F",
+    "Ondrix field unit K21 F", "Ondrix field unit K34 A", "Ondrix field unit K34 F",
+]
+OVERRIDE_NEAR_MISSES = [
+    "Ondrix cabinet K21 C", "Ondrix cabinet K34 D", "Ondrix shelf K21 E", "Ondrix shelf K21 FX",
+    "Ondrix shelf K34", "Ondrix field unit K21 A", "Ondrix field unit K34 B", "Ondrix shelf K21 A ",
+]
+
+
 def request_lines(product, listed):
     """The request and override-list lines of a CECriticalSEL request."""
     lines = [
@@ -225,5 +239,48 @@ EXPECTED_STEPS = {
                                        "Found BootMode default value BuiltInSeven.",
                                        SUCCESS_EXIT],
         "signal": [],
+    },
+    "event-path-failures": {
+        "create-event-fails": ["Platform Attribute Defaults Loading ....",
+                               "Creating event in group Out of Resources.",
+                               "    " + GROUP],
+        "registration-install-fails": EVENT_PATH_LOAD,
+        "signal-after-failed-entries": [],
+        "load-after-failures": EVENT_PATH_LOAD,
+        "signal": DELAYED_INSTALL,
+        **{f"lookup:override-list:{number}": request_lines(product, listed=True)
+           for number, product in enumerate(OVERRIDE_LIST, start=1)},
+        **{f"lookup:near-miss:{number}": request_lines(product, listed=False)
+           for number, product in enumerate(OVERRIDE_NEAR_MISSES, start=1)},
+        # The allocation fails after the list hit: no "Overriding" line.
+        "allocation-fails:override": request_lines("Ondrix shelf K21 A", listed=True)[:3],
+        "allocation-fails:table": [ENTERED, *searching("BootMode", "4", NS_A),
+                                   *sku_table("All", "0", NS_A),
+                                   "Start checking attributes for SKU 0.",
+                                   "Attribute: BootMode, with Default Replaced.",
+                                   "Platform Attribute Default Exit, Out of Resources."],
+        "lookup:guarded:A/LastOne": [ENTERED, *searching("LastOne", "4", NS_A),
+                                     *sku_table("All", "0", NS_A),
+                                     "Start checking attributes for SKU 0.",
+                                     "Attribute: Turbo, with Default Guarded.", NEXT_ATTRIBUTE,
+                                     "Attribute: LastOne, with Default Last.",
+                                     "Found LastOne default value Last.",
+                                     SUCCESS_EXIT],
+        # The records past both counts are never looked at.
+        "lookup:guarded:A/PastTheEnd": [ENTERED, *searching("PastTheEnd", "4", NS_A),
+                                        *sku_table("All", "0", NS_A),
+                                        "Start checking attributes for SKU 0.",
+                                        "Attribute: Turbo, with Default Guarded.", NEXT_ATTRIBUTE,
+                                        "Attribute: LastOne, with Default Last.", NEXT_ATTRIBUTE,
+                                        NEXT_SKU,
+                                        NOT_FOUND_EXIT],
+    },
+    "immediate-path-failures": {
+        "registration-install-fails": ["Platform Attribute Defaults Loading ....",
+                                       "Platform Attribute Defaults delayed protocol install Success.",
+                                       "Platform Attribute Defaults protocol install Out of Resources."],
+        "load-after-failure": ["Platform Attribute Defaults Loading ....",
+                               "Platform Attribute Defaults delayed protocol install Success.",
+                               "Platform Attribute Defaults protocol install Success."],
     },
 }

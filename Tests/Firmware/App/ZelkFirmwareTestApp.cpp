@@ -28,7 +28,9 @@ STATIC CONST TEST_SCENARIO  mScenarios[] = {
   { "lookups",          RunLookupScenario         },
   { "override",         RunOverrideScenario       },
   { "no-platform-info", RunNoPlatformInfoScenario },
-  { "immediate-path",   RunImmediatePathScenario  }
+  { "immediate-path",   RunImmediatePathScenario  },
+  { "event-path-failures",     RunEventPathFailureScenario     },
+  { "immediate-path-failures", RunImmediatePathFailureScenario }
 };
 
 /**

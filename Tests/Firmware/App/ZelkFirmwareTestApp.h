@@ -320,6 +320,109 @@ extern CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  gOverrideTable;
 extern CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  gUnreportedSkuTable;
 
 //
+// ---- Boot-service failures injected into the driver (BootServiceFaults.cpp) ----
+//
+
+///
+/// The boot-service call of the driver that fails once.
+///
+typedef enum {
+  BootServiceFaultNone,
+  BootServiceFaultAllocatePool,
+  BootServiceFaultCreateEventEx,
+  ///
+  /// InstallMultipleProtocolInterfaces for the protocol named with the fault.
+  ///
+  BootServiceFaultInstallProtocol
+} BOOT_SERVICE_FAULT;
+
+#define DRIVER_CALL_RECORD_COUNT  4
+
+///
+/// One InstallMultipleProtocolInterfaces call of the driver for one of its
+/// two protocols (the debug library's installation is not recorded).
+///
+typedef struct {
+  ///
+  /// The first GUID of the call, copied: the image may be gone when it is read.
+  ///
+  EFI_GUID          Protocol;
+  ///
+  /// *Handle when the call returned.
+  ///
+  EFI_HANDLE        Handle;
+  EFI_STATUS        Status;
+} DRIVER_INSTALL_CALL;
+
+///
+/// What the driver asked of the wrapped services, in order.
+///
+typedef struct {
+  UINTN                  FaultsInjected;
+  UINTN                  InstallCount;
+  DRIVER_INSTALL_CALL    Installs[DRIVER_CALL_RECORD_COUNT];
+  ///
+  /// The last event the driver created, and whether the driver closed it.
+  ///
+  EFI_EVENT              CreatedEvent;
+  BOOLEAN                CreatedEventClosed;
+} DRIVER_BOOT_SERVICE_CALLS;
+
+/**
+  Wrap AllocatePool, CreateEventEx, CloseEvent and
+  InstallMultipleProtocolInterfaces of the firmware's boot-services table:
+  record the driver's calls, and fail its first call of the kind Fault once.
+
+  @param[in] DriverImage    The driver's image handle: calls from its image are
+                            the driver's.
+  @param[in] Fault          The call to fail, or BootServiceFaultNone.
+  @param[in] FaultStatus    The status the failed call returns.
+  @param[in] FaultProtocol  For BootServiceFaultInstallProtocol: the protocol
+                            whose installation fails.
+**/
+VOID
+WrapBootServicesForDriver (
+  IN EFI_HANDLE          DriverImage,
+  IN BOOT_SERVICE_FAULT  Fault,
+  IN EFI_STATUS          FaultStatus,
+  IN CONST EFI_GUID      *FaultProtocol OPTIONAL
+  );
+
+/**
+  Restore the boot-services table and hand back what the driver asked for.
+
+  @param[out] Calls  Receives the driver's recorded calls.
+**/
+VOID
+UnwrapBootServices (
+  OUT DRIVER_BOOT_SERVICE_CALLS  *Calls
+  );
+
+/**
+  Load the driver under test and start it with the boot services wrapped for
+  the duration of its entry. The step marker goes out before the entry runs.
+
+  @param[in]  Step           Name of the step that the entry's traces belong to.
+  @param[in]  Fault          The call to fail, or BootServiceFaultNone.
+  @param[in]  FaultStatus    The status the failed call returns.
+  @param[in]  FaultProtocol  For BootServiceFaultInstallProtocol: the protocol.
+  @param[out] DriverImage    Receives the image handle when the entry succeeded,
+                             NULL otherwise (the firmware unloaded the image).
+  @param[out] Calls          Receives the driver's recorded calls.
+
+  @return The status of StartImage (the entry's), or of loading the image.
+**/
+EFI_STATUS
+StartDriverUnderFault (
+  IN  CONST CHAR8                *Step,
+  IN  BOOT_SERVICE_FAULT         Fault,
+  IN  EFI_STATUS                 FaultStatus,
+  IN  CONST EFI_GUID             *FaultProtocol OPTIONAL,
+  OUT EFI_HANDLE                 *DriverImage,
+  OUT DRIVER_BOOT_SERVICE_CALLS  *Calls
+  );
+
+//
 // ---- Scenarios, one per boot ----
 //
 
@@ -345,5 +448,15 @@ RunNoPlatformInfoScenario (
 
 VOID
 RunImmediatePathScenario (
+  VOID
+  );
+
+VOID
+RunEventPathFailureScenario (
+  VOID
+  );
+
+VOID
+RunImmediatePathFailureScenario (
   VOID
   );
