@@ -252,18 +252,21 @@ RunEventPathFailureScenario (
     &Calls
     );
   //
-  // The image is gone: an armed event would call into freed memory.
+  // The image is gone: an armed event would call into freed memory, so the
+  // group is signalled only when the event is known to be closed.
   //
-  Check (
-    (Calls.CreatedEvent != NULL) && Calls.CreatedEventClosed,
-    "registration-install-fails:event-closed",
-    "publish event %p, closed %d",
-    Calls.CreatedEvent,
-    (INT32)Calls.CreatedEventClosed
-    );
-  MarkStep ("signal-after-failed-entries");
-  CheckStatus ("signal-after-failed-entries", SignalPublishGroup (), EFI_SUCCESS);
-  CheckNothingPublished ("signal-after-failed-entries");
+  if (Check (
+        (Calls.CreatedEvent != NULL) && Calls.CreatedEventClosed,
+        "registration-install-fails:event-closed",
+        "publish event %p, closed %d",
+        Calls.CreatedEvent,
+        (INT32)Calls.CreatedEventClosed
+        ))
+  {
+    MarkStep ("signal-after-failed-entries");
+    CheckStatus ("signal-after-failed-entries", SignalPublishGroup (), EFI_SUCCESS);
+    CheckNothingPublished ("signal-after-failed-entries");
+  }
 
   CheckStatus (
     "load-after-failures",
