@@ -2,7 +2,8 @@
   The event path when the firmware fails the driver, and the answers a
   platform can least afford to get wrong: the entry when the publish event
   cannot be created and when the registration protocol cannot be installed,
-  a lookup and an override whose pool allocation fails, every product on the
+  the publication when the group is signalled from TPL_CALLBACK, a lookup
+  and an override whose pool allocation fails, every product on the
   override list and its near misses, and a lookup at the very end of an
   attribute array and of a SKU table array.
 
@@ -238,6 +239,9 @@ RunEventPathFailureScenario (
   EFI_HANDLE                 DriverImage;
   UINT16                     Size;
   VOID                       *Value;
+  EFI_TPL                    OldTpl;
+  EFI_STATUS                 Status;
+  BOOLEAN                    Published;
 
   CheckStatus ("platform-info-installed", InstallPlatformInfo (TEST_UTF16 ("Ondrix test bench"), 4), EFI_SUCCESS);
 
@@ -277,8 +281,18 @@ RunEventPathFailureScenario (
     return;
   }
 
+  //
+  // The publish notification runs at TPL_CALLBACK: a signaller at that TPL
+  // sees the lookup protocol once it restores its TPL, not before.
+  //
   MarkStep ("signal");
-  CheckStatus ("signal", SignalPublishGroup (), EFI_SUCCESS);
+  OldTpl = gBS->RaiseTPL (TPL_CALLBACK);
+  Status = SignalPublishGroup ();
+  Published = (BOOLEAN)(LocateLookupProtocol () != NULL);
+  gBS->RestoreTPL (OldTpl);
+  CheckStatus ("signal:from-tpl-callback", Status, EFI_SUCCESS);
+  Check (!Published, "signal:nothing-published-before-restore", "lookup protocol installed at the signaller's TPL_CALLBACK");
+  Check (LocateLookupProtocol () != NULL, "signal:published-after-restore", "lookup protocol not installed");
 
   CheckOverrideList ();
 
