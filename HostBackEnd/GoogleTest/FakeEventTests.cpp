@@ -156,6 +156,18 @@ TEST_F(EventTest, ANotifyWaitsUntilTheTplDropsBelowItsOwn) {
   EXPECT_EQ(fake_.CurrentTpl(), static_cast<EFI_TPL>(TPL_APPLICATION));
 }
 
+TEST_F(EventTest, ANotifyAboveARaisedTplRunsAtOnceAndTheTplComesBack) {
+  NotifyProbe probe;
+  EFI_EVENT event = NewSignalEvent(TPL_NOTIFY, probe);
+  EFI_TPL old = gBS->RaiseTPL(TPL_CALLBACK);
+  ASSERT_EQ(gBS->SignalEvent(event), EFI_SUCCESS);
+  EXPECT_EQ(probe.calls, 1);
+  EXPECT_EQ(probe.tplSeen, static_cast<EFI_TPL>(TPL_NOTIFY));
+  EXPECT_EQ(fake_.CurrentTpl(), static_cast<EFI_TPL>(TPL_CALLBACK));
+  gBS->RestoreTPL(old);
+  EXPECT_EQ(probe.calls, 1);
+}
+
 TEST_F(EventTest, SignalsOfAPendingEventMergeButALaterSignalRunsAgain) {
   NotifyProbe probe;
   EFI_EVENT event = NewSignalEvent(TPL_CALLBACK, probe, &gGroupX);

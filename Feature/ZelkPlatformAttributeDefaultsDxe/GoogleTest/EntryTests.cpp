@@ -86,6 +86,26 @@ TEST_F(EntryTest, FirstSignalPublishesTheLookupProtocolOnTheSameHandle) {
   ExpectTraces({});
 }
 
+// The publish notification runs at TPL_CALLBACK: a module that signals the
+// group from TPL_CALLBACK sees the lookup protocol only once it restores its
+// TPL, and a TPL_NOTIFY notification of the group runs before ours.
+TEST_F(EntryTest, SignalFromTplCallbackPublishesWhenTheSignallerRestoresItsTpl) {
+  ASSERT_EQ(LoadDriver(), EFI_SUCCESS);
+  ClearTraces();
+
+  EFI_TPL old = gBS->RaiseTPL(TPL_CALLBACK);
+  ASSERT_EQ(SignalPublish(), EFI_SUCCESS);
+  EXPECT_TRUE(fake_.HandlesWith(gZelkPlatformDefaultAttributeProtocolGuid).empty());
+  EXPECT_EQ(fake_.EventsInGroup(gZelkPlatformDefaultAttributePublishEventGuid), 1u);
+  ExpectTraces({});
+
+  gBS->RestoreTPL(old);
+  EXPECT_EQ(fake_.HandlesWith(gZelkPlatformDefaultAttributeProtocolGuid).size(), 1u);
+  EXPECT_EQ(fake_.EventsInGroup(gZelkPlatformDefaultAttributePublishEventGuid), 0u);
+  ExpectTraces({t::DelayedInstall("Success")});
+  EXPECT_TRUE(fake_.TplFaults().empty());
+}
+
 TEST_F(EntryTest, TableAndSignalMayComeInEitherOrder) {
   TableBuilder table({{SKU_MATCH_ALL, 0, kNamespaceA, {Text(u"Mode", u"Auto")}}});
   ASSERT_EQ(LoadDriver(), EFI_SUCCESS);

@@ -62,6 +62,31 @@ TEST_F(ImmediatePathTest, HookFailureTakesTheEventPathWithoutReportingIt) {
   ExpectTraces({t::Loading(), t::CreatingEvent("Success")});
 }
 
+// Warning statuses as UEFI numbers them (EFI_WARN_UNKNOWN_GLYPH,
+// EFI_WARN_BUFFER_TOO_SMALL).
+constexpr EFI_STATUS kWarnUnknownGlyph = 1;
+constexpr EFI_STATUS kWarnBufferTooSmall = 4;
+
+// Only EFI_SUCCESS hands over a table: a warning is no promise that *Table is
+// complete.
+class HookStatusTest : public ImmediatePathTest, public ::testing::WithParamInterface<EFI_STATUS> {};
+
+TEST_P(HookStatusTest, AnythingButSuccessTakesTheEventPath) {
+  SetBuiltInTable(GetParam(), table_.Table());
+  ASSERT_EQ(LoadDriver(), EFI_SUCCESS);
+  EXPECT_EQ(mPlatformAttributeDefaultsInstance.Table, nullptr);
+  EXPECT_TRUE(fake_.HandlesWith(gZelkPlatformDefaultAttributeProtocolGuid).empty());
+  EXPECT_EQ(fake_.EventsInGroup(gZelkPlatformDefaultAttributePublishEventGuid), 1u);
+  ExpectTraces({t::Loading(), t::CreatingEvent("Success")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, HookStatusTest,
+                         ::testing::Values(kWarnUnknownGlyph, kWarnBufferTooSmall, EFI_NOT_FOUND,
+                                           EFI_UNSUPPORTED),
+                         [](const auto &info) {
+                           return (EFI_ERROR(info.param) ? "Error" : "Warning") + std::to_string(info.param & 0xFF);
+                         });
+
 TEST_F(ImmediatePathTest, FailedRegistrationInstallWithdrawsTheLookupProtocol) {
   // Debug-mask install, lookup install, registration install.
   fake_.FailNthCall(Service::InstallMultipleProtocolInterfaces, 3, EFI_OUT_OF_RESOURCES);

@@ -105,6 +105,52 @@ TEST_F(RequestTest, UnlistedProductFallsThroughToTheTable) {
   ExpectTraces(expected);
 }
 
+TEST_F(RequestTest, UnlistedProductWithoutATableIsNotFound) {
+  PlatformInfoFake::Install(u"Ondrix tower K99", 1);
+
+  Answer answer = Ask(&kNamespaceA, W(u"CECriticalSEL"));
+
+  EXPECT_EQ(answer.status, EFI_NOT_FOUND);
+  EXPECT_FALSE(answer.sizeTouched || answer.valueTouched);
+  EXPECT_EQ(fake_.OutstandingPoolBuffers(), 0u);
+  ExpectTraces({t::Request(), t::ProductName("Ondrix tower K99"), t::NotOverriding()});
+}
+
+// The override's two DEBUG_ERROR lines obey the debug library's switches and
+// vanish from a release build, like every other trace.
+struct OverrideSwitchCase {
+  const char *what;
+  UINT8 propertyMask;
+  UINTN levelMask;
+  bool traced;
+};
+
+class OverrideTraceSwitchTest : public RequestTest, public ::testing::WithParamInterface<OverrideSwitchCase> {};
+
+TEST_P(OverrideTraceSwitchTest, OverrideTracesOnlyWhereTheSwitchesAllowIt) {
+  PlatformInfoFake::Install(u"Ondrix shelf K21 B", 1);
+  zelk::host::SetDebugPropertyMask(GetParam().propertyMask);
+  zelk::host::SetDebugLevelMask(GetParam().levelMask);
+
+  EXPECT_EQ(Ask(&kNamespaceA, W(u"CECriticalSEL")).Text(), u"Enabled");
+
+  std::vector<std::string> expected;
+  if (kTracesEnabled && GetParam().traced) {
+    expected = {t::InOverrideList("Ondrix shelf K21 B"), t::Overriding()};
+  }
+  EXPECT_EQ(Traces(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DebugSwitches, OverrideTraceSwitchTest,
+    ::testing::Values(
+        OverrideSwitchCase{"ErrorLevelOn", DEBUG_PROPERTY_DEBUG_ASSERT_ENABLED | DEBUG_PROPERTY_DEBUG_PRINT_ENABLED,
+                           DEBUG_ERROR, true},
+        OverrideSwitchCase{"PrintSwitchOff", DEBUG_PROPERTY_DEBUG_ASSERT_ENABLED, DEBUG_ERROR, false},
+        OverrideSwitchCase{"NothingOn", 0, DEBUG_ERROR, false},
+        OverrideSwitchCase{"ErrorLevelOff", DEBUG_PROPERTY_DEBUG_PRINT_ENABLED, DEBUG_INFO, false}),
+    [](const auto &info) { return std::string(info.param.what); });
+
 struct NearMiss {
   const char *what;
   std::u16string product;

@@ -323,5 +323,72 @@ TEST_F(TableLookupTest, ReachesTheLastOf65535SkuTables) {
   EXPECT_EQ(AskTable(builder.Table(), &kNamespaceA, 8, W(u"X")).status, EFI_NOT_FOUND);
 }
 
+// ---- Trace levels ----
+
+// A search that passes over one attribute and finds the next.
+class LookupTraceLevelTest : public DriverTest {
+ protected:
+  Answer AskForMode() { return AskTable(table_.Table(), &kNamespaceA, 4, W(u"Mode")); }
+
+  std::vector<std::string> FullTrace() const {
+    return {t::LookupEntered(),
+            t::Searching("Mode", 4, kNamespaceA),
+            t::SkuTable(SKU_MATCH_ALL, 0, kNamespaceA),
+            t::StartChecking(0),
+            t::Attribute("Other", "x"),
+            t::NextAttribute(),
+            t::Attribute("Mode", "Auto"),
+            t::Found("Mode", "Auto"),
+            t::LookupExit("Success")};
+  }
+
+  TableBuilder table_{{{SKU_MATCH_ALL, 0, kNamespaceA, {Text(u"Other", u"x"), Text(u"Mode", u"Auto")}}}};
+};
+
+TEST_F(LookupTraceLevelTest, EveryTraceOfASearchIsVerbose) {
+  ASSERT_EQ(AskForMode().Text(), u"Auto");
+  ASSERT_EQ(AskTable(table_.Table(), &kNamespaceA, 4, W(u"Missing")).status, EFI_NOT_FOUND);
+
+  EXPECT_EQ(zelk::host::DebugMessages().empty(), !kTracesEnabled);
+  for (const auto &message : zelk::host::DebugMessages()) {
+    EXPECT_EQ(message.level, static_cast<UINTN>(DEBUG_VERBOSE)) << message.text;
+  }
+}
+
+struct LevelMaskCase {
+  const char *what;
+  UINTN levelMask;
+  bool traced;  // whether the platform's levels let a search trace
+};
+
+class LookupTraceLevelMaskTest : public LookupTraceLevelTest, public ::testing::WithParamInterface<LevelMaskCase> {};
+
+TEST_P(LookupTraceLevelMaskTest, SearchTracesAllOrNothingByTheVerboseLevel) {
+  zelk::host::SetDebugLevelMask(GetParam().levelMask);
+
+  ASSERT_EQ(AskForMode().Text(), u"Auto");
+
+  if (kTracesEnabled && GetParam().traced) {
+    EXPECT_EQ(Traces(), FullTrace());
+  } else {
+    EXPECT_TRUE(Traces().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlatformLevels, LookupTraceLevelMaskTest,
+    ::testing::Values(LevelMaskCase{"VerboseOnly", DEBUG_VERBOSE, true},
+                      LevelMaskCase{"VerboseErrorInfo", DEBUG_VERBOSE | DEBUG_ERROR | DEBUG_INFO, true},
+                      LevelMaskCase{"ErrorOnly", DEBUG_ERROR, false},
+                      LevelMaskCase{"ErrorAndInfo", DEBUG_ERROR | DEBUG_INFO, false},
+                      LevelMaskCase{"None", 0, false}),
+    [](const auto &info) { return std::string(info.param.what); });
+
+TEST_F(LookupTraceLevelTest, PrintSwitchOffSilencesTheSearch) {
+  zelk::host::SetDebugPropertyMask(DEBUG_PROPERTY_DEBUG_ASSERT_ENABLED);
+  ASSERT_EQ(AskForMode().Text(), u"Auto");
+  EXPECT_TRUE(Traces().empty());
+}
+
 }  // namespace
 }  // namespace zelk::test
