@@ -1,59 +1,58 @@
 /** @file
   Formatted output into bounded buffers: AsciiSPrint, AsciiVSPrint,
-  UnicodeSPrint and UnicodeVSPrint, following the EDK II print library's
-  format conventions.
+  UnicodeSPrint and UnicodeVSPrint, printing exactly what MdePkg's
+  BasePrintLib prints for the same format and arguments (the host tests hold
+  it to a recording of the real library, case by case).
 
   One engine, a template over the output and the format character types,
   serves all four functions. It uses no C or C++ library, so the same code
   builds for the host and for a freestanding firmware image.
 
-  A conversion is %[flags][width][.precision][l|L]type:
-    flags      '-' left-justifies in the width, '0' pads numbers with zeros
-               to the width ('0' is ignored with '-' or with a precision).
-    width      decimal digits or '*' (a UINTN argument): the minimum field
-               width, padded with spaces.
-    precision  '.' then decimal digits or '*' (a UINTN argument): for %d, %u,
-               %x and %X the minimum number of digits (".0" prints nothing
-               for the value 0); for %a and %s the maximum number of
-               characters read from the string: the character at index
-               precision is never read. Ignored by the other types.
-    l, L       %d, %u, %x, %X read a 64-bit argument; without it an int.
-               Accepted (and ignored) before any other type.
+  A conversion is '%', then any of these in any order, then its type:
+    '-'          left-justify in the width;
+    '+' and ' '  a '+' or a blank before a non-negative %d, %x, %X
+                 (%u takes only the blank);
+    ','          group the digits of %d and %u by three;
+    '0'          before a width: pad numbers with zeros to it;
+    digits, '*'  the width (a UINTN argument for '*'), or after '.' the
+                 precision;
+    'l', 'L'     %d, %u, %x and %X read a 64-bit argument (else an int).
+  Every field is its text, at least precision characters long, then padded
+  with blanks to the width. Without a precision a number has at least one
+  digit and a string prints up to its NUL; the precision is the minimum
+  number of digits of a number and, for every other type, both the most and
+  the fewest characters: a shorter text is padded with blanks before it
+  ("%.5s" of L"An2" gives "  An2"). A NULL string prints "<null string>" and
+  is cut to the precision like any other.
   Types:
-    %a  CHAR8 string; %s CHAR16 string (in both the ASCII and UTF-16
-        functions). NULL prints "<null string>" whole, whatever the
-        precision.
-    %c  a CHAR16 character (passed as an int); the character 0 prints
-        nothing.
-    %d  signed decimal; %u unsigned decimal.
-    %x  upper-case hexadecimal; %X the same with the '0' flag implied, so
-        "%8X" gives "0000001F" and "%X" alone gives "1F".
-    %p  a pointer as 16 upper-case hexadecimal digits, no "0x"; width and
-        '-' pad the field with spaces.
-    %g  a pointer to a GUID as 8-4-4-4-12 upper-case hexadecimal, the first
-        three fields as little-endian numbers; NULL prints "<null guid>".
-    %r  an EFI_STATUS as its text (the table below); a code with no text
-        prints as its full 64-bit value in upper-case hexadecimal with at
-        least 8 digits ("8000000000000064", "00000010").
-    %%  a percent sign.
-  Width and '-' apply to every type above. An unknown type character, or a format
-  that ends inside a conversion, prints the conversion literally from its
-  '%' (arguments already taken by '*' stay taken): "%q" gives "%q".
+    %a  CHAR8 string; %s and %S CHAR16 string (in both kinds of function).
+    %c  a CHAR16 character; the character 0 prints a blank.
+    %d  signed, %u unsigned decimal.
+    %x  upper-case hexadecimal; %X the same, padded with zeros to a width.
+    %p  a pointer in upper-case hexadecimal, no leading zeros.
+    %g  a GUID as 8-4-4-4-12 upper-case hexadecimal ("%.8g": Data1 only);
+        NULL prints "<null guid>".
+    %t  an EFI_TIME as "MM/DD/YYYY  HH:MM"; NULL prints "<null time>".
+    %r  an EFI_STATUS as its text; a code without one prints its low 32
+        bits as 8 hexadecimal digits.
+  Any other character after the '%' (also '%' itself) prints as itself in
+  the field; a format that ends inside a conversion prints only the field's
+  blanks.
 
-  A "\n" in the format is emitted as "\r\n"; "\r\n" and "\n\r" in the format
-  both give "\r\n". Newlines inside string arguments are copied unchanged.
-
-  A CHAR16 above 0x7F written to an ASCII buffer becomes '?'; a CHAR8 written
-  to a UTF-16 buffer is widened as an unsigned byte (Latin-1); CHAR8 bytes go
-  to an ASCII buffer unchanged.
+  "\n" and "\n\r" in the format print as "\r\n"; "\r\n" and a lone "\r" stay.
+  A CHAR16 printed into an ASCII buffer keeps its low byte; a CHAR8 printed
+  into a UTF-16 buffer is widened as an unsigned byte.
 
   BufferSize is in bytes, terminator included; a UTF-16 buffer holds
-  BufferSize / 2 characters. The output is cut where the buffer ends, between
-  any two characters (also between the "\r" and "\n" of a newline), and is
-  NUL-terminated whenever a terminator fits. A buffer with no room for a
-  terminator (BufferSize 0, or 1 for UTF-16) and a NULL buffer are left
-  untouched and give 0. A NULL format gives an empty string. The return value
-  is the number of characters written, terminator excluded.
+  BufferSize / 2 characters. The output is cut where the buffer ends and is
+  always NUL-terminated; BufferSize 0 (or 1 for UTF-16) writes nothing. The
+  return value is the number of characters written, terminator excluded.
+  A NULL buffer or format with a nonzero size, a size or format longer than
+  the library's maximum string length, or a UTF-16 buffer or format at an odd
+  address is an assertion; the call then writes nothing and returns 0.
+
+  Strings are read no further than their precision, and byte by byte: a
+  value printed as text may be raw bytes at any address.
 
   Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
   SPDX-License-Identifier: BSD-2-Clause-Patent
@@ -61,52 +60,81 @@
 
 extern "C" {
 #include <Base.h>
+#include <Library/DebugLib.h>
 #include <Library/PrintLib.h>
 }
 
 namespace {
 
-constexpr UINTN  kMaxUintn = ~(UINTN)0;
+//
+// The longest string a print accepts, in characters: the default of the
+// EDK II maximum string length settings, for both kinds of string.
+//
+constexpr UINTN  kMaxStringLength = 1000000;
 
 //
-// Room for the digits of any 64-bit value in any radix we use.
+// Room for 20 digits and their 6 group separators.
 //
-constexpr UINTN  kMaxDigits = 20;
+constexpr UINTN  kMaxNumberText = 27;
 
 //
-// 8-4-4-4-12 digits and four dashes.
+// The longest generated text: a GUID (36 characters) or a time of large
+// fields.
 //
-constexpr UINTN  kGuidTextLength = 36;
+constexpr UINTN  kMaxArgumentText = 40;
 
-constexpr CHAR8  kNullString[]   = "<null string>";
-constexpr CHAR8  kNullGuid[]     = "<null guid>";
-constexpr CHAR8  kHexDigits[]    = "0123456789ABCDEF";
-constexpr CHAR8  kPercentSign[]  = "%";
+constexpr CHAR8  kHexDigits[] = "0123456789ABCDEF";
 
-struct STATUS_TEXT {
-  RETURN_STATUS    Status;
-  CONST CHAR8      *Text;
+//
+// The texts of %r, by code: warnings from 0 (success), errors from 1.
+//
+CONST CHAR8  *CONST  mWarningTexts[] = {
+  "Success",
+  "Warning Unknown Glyph",
+  "Warning Delete Failure",
+  "Warning Write Failure",
+  "Warning Buffer Too Small",
+  "Warning Stale Data",
+  "Warning File System",
+  "Warning Reset Required",
 };
 
-//
-// The texts of EDK II's print library for the codes our Base.h defines.
-//
-CONST STATUS_TEXT  mStatusTexts[] = {
-  { RETURN_SUCCESS,              "Success"              },
-  { RETURN_LOAD_ERROR,           "Load Error"           },
-  { RETURN_INVALID_PARAMETER,    "Invalid Parameter"    },
-  { RETURN_UNSUPPORTED,          "Unsupported"          },
-  { RETURN_BAD_BUFFER_SIZE,      "Bad Buffer Size"      },
-  { RETURN_BUFFER_TOO_SMALL,     "Buffer Too Small"     },
-  { RETURN_NOT_READY,            "Not Ready"            },
-  { RETURN_DEVICE_ERROR,         "Device Error"         },
-  { RETURN_WRITE_PROTECTED,      "Write Protected"      },
-  { RETURN_OUT_OF_RESOURCES,     "Out of Resources"     },
-  { RETURN_NOT_FOUND,            "Not Found"            },
-  { RETURN_ACCESS_DENIED,        "Access Denied"        },
-  { RETURN_ALREADY_STARTED,      "Already started"      },
-  { RETURN_ABORTED,              "Aborted"              },
-  { RETURN_INCOMPATIBLE_VERSION, "Incompatible Version" },
+CONST CHAR8  *CONST  mErrorTexts[] = {
+  "Load Error",
+  "Invalid Parameter",
+  "Unsupported",
+  "Bad Buffer Size",
+  "Buffer Too Small",
+  "Not Ready",
+  "Device Error",
+  "Write Protected",
+  "Out of Resources",
+  "Volume Corrupt",
+  "Volume Full",
+  "No Media",
+  "Media changed",
+  "Not Found",
+  "Access Denied",
+  "No Response",
+  "No mapping",
+  "Time out",
+  "Not started",
+  "Already started",
+  "Aborted",
+  "ICMP Error",
+  "TFTP Error",
+  "Protocol Error",
+  "Incompatible Version",
+  "Security Violation",
+  "CRC Error",
+  "End of Media",
+  "Reserved (29)",
+  "Reserved (30)",
+  "End of File",
+  "Invalid Language",
+  "Compromised Data",
+  "IP Address Conflict",
+  "HTTP Error",
 };
 
 //
@@ -130,97 +158,182 @@ CodeOf (
 }
 
 //
-// Conversion of a source character (format, string argument or generated
-// text) to the output character type.
+// A text to print: CHAR8 or CHAR16 characters, read byte by byte.
+//
+struct PRINT_TEXT {
+  CONST UINT8    *Bytes;
+  UINTN          CharSize;
+
+  UINT32
+  At (
+    UINTN  Index
+    ) const
+  {
+    CONST UINT8  *Character;
+
+    Character = Bytes + Index * CharSize;
+    return (CharSize == 1) ? Character[0] : (UINT32)(Character[0] | (Character[1] << 8));
+  }
+
+  //
+  // The characters before the NUL, reading at most MaxLength of them: the
+  // character at index MaxLength is never read.
+  //
+  UINTN
+  Length (
+    BOOLEAN  Bounded,
+    UINTN    MaxLength
+    ) const
+  {
+    UINTN  Count;
+
+    for (Count = 0; (!Bounded || (Count < MaxLength)) && (At (Count) != 0); Count++) {
+    }
+
+    return Count;
+  }
+};
+
+inline PRINT_TEXT
+AsciiText (
+  CONST CHAR8  *Text
+  )
+{
+  return { (CONST UINT8 *)Text, 1 };
+}
+
+inline PRINT_TEXT
+UnicodeText (
+  CONST VOID  *Text
+  )
+{
+  return { (CONST UINT8 *)Text, 2 };
+}
+
+//
+// The output buffer, with room kept for the terminator.
 //
 template <typename OUT_CHAR>
-struct CHAR_CONVERT;
+struct PRINT_WRITER {
+  OUT_CHAR    *Buffer;
+  UINTN       Limit;      ///< Characters that may be written, terminator excluded.
+  UINTN       Length;     ///< Characters written so far.
 
-template <>
-struct CHAR_CONVERT<CHAR8> {
-  static CHAR8
-  From (
-    CHAR8  Character
-    )
+  BOOLEAN
+  Full (
+    ) const
   {
-    return Character;
+    return (BOOLEAN)(Length >= Limit);
   }
 
-  static CHAR8
-  From (
-    CHAR16  Character
+  //
+  // A character code into the buffer: an ASCII buffer keeps its low byte.
+  //
+  VOID
+  Put (
+    UINT32  Code
     )
   {
-    return (Character < 0x80) ? (CHAR8)Character : '?';
+    if (Length < Limit) {
+      Buffer[Length++] = (OUT_CHAR)Code;
+    }
+  }
+
+  //
+  // Count copies of Character; a count that went below zero writes none.
+  // Stops at the end of the buffer, so a huge width costs nothing.
+  //
+  VOID
+  Repeat (
+    CHAR8  Character,
+    UINTN  Count
+    )
+  {
+    for (INTN Index = 0; (Index < (INTN)Count) && (Length < Limit); Index++) {
+      Buffer[Length++] = (OUT_CHAR)Character;
+    }
   }
 };
 
-template <>
-struct CHAR_CONVERT<CHAR16> {
-  static CHAR16
-  From (
-    CHAR8  Character
-    )
-  {
-    return (CHAR16)(UINT8)Character;
-  }
-
-  static CHAR16
-  From (
-    CHAR16  Character
-    )
-  {
-    return Character;
-  }
+//
+// What one conversion or literal prints, before padding.
+//
+struct PRINT_FIELD {
+  BOOLEAN       LeftJustify;
+  BOOLEAN       PadToWidth;
+  BOOLEAN       HasPrecision;
+  BOOLEAN       ZeroPad;       ///< A number: the precision pads with zeros, after the sign.
+  CHAR8         Prefix;        ///< '-', '+', ' ' or none (0) before a number.
+  UINTN         Width;
+  UINTN         Precision;
+  PRINT_TEXT    Text;
+  UINTN         Count;         ///< Characters of Text to print (and the prefix, for a number).
 };
 
-inline UINTN
-SaturatingAdd (
-  UINTN  First,
-  UINTN  Second
+template <typename OUT_CHAR>
+VOID
+PrintField (
+  PRINT_WRITER<OUT_CHAR>  &Writer,
+  PRINT_FIELD             &Field
   )
 {
-  return (First > kMaxUintn - Second) ? kMaxUintn : First + Second;
+  UINTN  Index;
+
+  if (Field.Precision < Field.Count) {
+    Field.Precision = Field.Count;
+  }
+
+  if (Field.PadToWidth && !Field.LeftJustify) {
+    Writer.Repeat (' ', Field.Width - Field.Precision);
+  }
+
+  if (Field.ZeroPad) {
+    if (Field.Prefix != 0) {
+      Writer.Put ((UINT8)Field.Prefix);
+    }
+
+    Writer.Repeat ('0', Field.Precision - Field.Count);
+  } else {
+    Writer.Repeat (' ', Field.Precision - Field.Count);
+  }
+
+  for (Index = (Field.Prefix != 0) ? 1 : 0; (Index < Field.Count) && !Writer.Full (); Index++) {
+    Writer.Put (Field.Text.At ((Field.Prefix != 0) ? Index - 1 : Index));
+  }
+
+  if (Field.PadToWidth && Field.LeftJustify) {
+    Writer.Repeat (' ', Field.Width - Field.Precision);
+  }
 }
 
 //
-// Character Index of String, read byte by byte: a value printed as text may
-// be raw bytes at any address, so a UTF-16 string need not be 2-byte aligned.
+// Appends Value in decimal, at least MinimumDigits digits, to Text at *Length.
 //
-template <typename SOURCE_CHAR>
-SOURCE_CHAR
-ReadCharacter (
-  CONST SOURCE_CHAR  *String,
-  UINTN              Index
+VOID
+AppendDecimal (
+  CHAR8   *Text,
+  UINTN   *Length,
+  UINT32  Value,
+  UINTN   MinimumDigits
   )
 {
-  CONST UINT8  *Bytes;
+  CHAR8  Digits[10];
+  UINTN  Count;
 
-  Bytes = (CONST UINT8 *)String + Index * sizeof (SOURCE_CHAR);
-  if (sizeof (SOURCE_CHAR) == 1) {
-    return (SOURCE_CHAR)Bytes[0];
+  Count = 0;
+  do {
+    Digits[Count++] = (CHAR8)('0' + Value % 10);
+    Value          /= 10;
+  } while (Value != 0);
+
+  while (MinimumDigits > Count) {
+    Text[(*Length)++] = '0';
+    MinimumDigits--;
   }
 
-  return (SOURCE_CHAR)(Bytes[0] | (Bytes[1] << 8));
-}
-
-//
-// The length of String, reading at most MaxLength characters: the
-// character at index MaxLength is never read.
-//
-template <typename SOURCE_CHAR>
-UINTN
-BoundedLength (
-  CONST SOURCE_CHAR  *String,
-  UINTN              MaxLength
-  )
-{
-  UINTN  Length;
-
-  for (Length = 0; (Length < MaxLength) && (ReadCharacter (String, Length) != 0); Length++) {
+  while (Count != 0) {
+    Text[(*Length)++] = Digits[--Count];
   }
-
-  return Length;
 }
 
 //
@@ -241,129 +354,103 @@ PutHex (
 }
 
 //
-// Writes the digits of Value at the end of Digits and returns the index of
-// the first one.
+// The digits of Value in Radix into Text, most significant first, grouped by
+// three with ',' when Grouped; returns their count.
 //
 UINTN
-ValueToDigits (
-  CHAR8   (&Digits)[kMaxDigits],
+NumberToText (
+  CHAR8   (&Text)[kMaxNumberText],
   UINT64  Value,
-  UINT32  Radix
+  UINT32  Radix,
+  BOOLEAN Grouped
   )
 {
-  UINTN  Index;
+  CHAR8  Reversed[kMaxNumberText];
+  UINTN  Digits;
+  UINTN  Length;
 
-  Index = kMaxDigits;
+  Digits = 0;
   do {
-    Index--;
-    Digits[Index] = kHexDigits[Value % Radix];
-    Value        /= Radix;
+    Reversed[Digits++] = kHexDigits[Value % Radix];
+    Value             /= Radix;
   } while (Value != 0);
 
-  return Index;
+  Length = 0;
+  while (Digits != 0) {
+    Text[Length++] = Reversed[--Digits];
+    if (Grouped && (Digits != 0) && (Digits % 3 == 0)) {
+      Text[Length++] = ',';
+    }
+  }
+
+  return Length;
 }
 
 //
-// The output buffer, with room kept for the terminator.
+// The 8-4-4-4-12 text of a GUID, read byte by byte: it may sit unaligned in
+// a packed structure.
 //
-template <typename OUT_CHAR>
-struct PRINT_WRITER {
-  OUT_CHAR    *Buffer;
-  UINTN       Limit;      ///< Characters that may be written, terminator excluded.
-  UINTN       Length;     ///< Characters written so far.
-
-  BOOLEAN
-  Full (
-    ) const
-  {
-    return (BOOLEAN)(Length >= Limit);
-  }
-
-  template <typename SOURCE_CHAR>
-  VOID
-  Put (
-    SOURCE_CHAR  Character
-    )
-  {
-    if (Length < Limit) {
-      Buffer[Length++] = CHAR_CONVERT<OUT_CHAR>::From (Character);
-    }
-  }
-
-  VOID
-  Repeat (
-    CHAR8  Character,
-    UINTN  Count
-    )
-  {
-    //
-    // Stops at the end of the buffer, so a huge width or precision costs
-    // nothing.
-    //
-    while ((Count != 0) && (Length < Limit)) {
-      Buffer[Length++] = CHAR_CONVERT<OUT_CHAR>::From (Character);
-      Count--;
-    }
-  }
-
-  //
-  // One field: spaces to Width (before, or after when LeftJustify), then the
-  // sign, Zeros zeros and the BodyLength characters of Body.
-  //
-  template <typename SOURCE_CHAR>
-  VOID
-  Field (
-    CONST SOURCE_CHAR  *Body,
-    UINTN              BodyLength,
-    CHAR8              Sign,
-    UINTN              Zeros,
-    UINTN              Width,
-    BOOLEAN            LeftJustify
-    )
-  {
-    UINTN  Total;
-    UINTN  Padding;
-
-    Total   = SaturatingAdd (SaturatingAdd (Zeros, BodyLength), (Sign != 0) ? 1 : 0);
-    Padding = (Width > Total) ? Width - Total : 0;
-
-    if (!LeftJustify) {
-      Repeat (' ', Padding);
-    }
-
-    if (Sign != 0) {
-      Put (Sign);
-    }
-
-    Repeat ('0', Zeros);
-    for (UINTN Index = 0; (Index < BodyLength) && !Full (); Index++) {
-      Put (ReadCharacter (Body, Index));
-    }
-
-    if (LeftJustify) {
-      Repeat (' ', Padding);
-    }
-  }
-};
-
-//
-// Reads decimal digits at *Format into *Value, saturating.
-//
-template <typename FORMAT_CHAR>
 VOID
-ParseDecimal (
-  CONST FORMAT_CHAR  **Format,
-  UINTN              *Value
+GuidToText (
+  CHAR8        *Text,
+  CONST UINT8  *Guid
   )
 {
-  UINT32  Code;
-  UINTN   Digit;
-
-  for (Code = CodeOf (**Format); (Code >= '0') && (Code <= '9'); Code = CodeOf (**Format)) {
-    Digit  = Code - '0';
-    *Value = (*Value > (kMaxUintn - Digit) / 10) ? kMaxUintn : *Value * 10 + Digit;
-    (*Format)++;
+  PutHex (&Text[0], ((UINT32)Guid[3] << 24) | ((UINT32)Guid[2] << 16) | ((UINT32)Guid[1] << 8) | Guid[0], 8);
+  Text[8] = '-';
+  PutHex (&Text[9], ((UINT32)Guid[5] << 8) | Guid[4], 4);
+  Text[13] = '-';
+  PutHex (&Text[14], ((UINT32)Guid[7] << 8) | Guid[6], 4);
+  Text[18] = '-';
+  PutHex (&Text[19], ((UINT32)Guid[8] << 8) | Guid[9], 4);
+  Text[23] = '-';
+  for (UINTN Index = 0; Index < 6; Index++) {
+    PutHex (&Text[24 + 2 * Index], Guid[10 + Index], 2);
   }
+
+  Text[36] = 0;
+}
+
+//
+// "MM/DD/YYYY  HH:MM" of an EFI_TIME (Year at byte 0, then one byte each for
+// Month, Day, Hour and Minute).
+//
+VOID
+TimeToText (
+  CHAR8        *Text,
+  CONST UINT8  *Time
+  )
+{
+  UINTN  Length;
+
+  Length = 0;
+  AppendDecimal (Text, &Length, Time[2], 2);
+  Text[Length++] = '/';
+  AppendDecimal (Text, &Length, Time[3], 2);
+  Text[Length++] = '/';
+  AppendDecimal (Text, &Length, (UINT32)(Time[0] | (Time[1] << 8)), 4);
+  Text[Length++] = ' ';
+  Text[Length++] = ' ';
+  AppendDecimal (Text, &Length, Time[4], 2);
+  Text[Length++] = ':';
+  AppendDecimal (Text, &Length, Time[5], 2);
+  Text[Length] = 0;
+}
+
+//
+// The text of %r, or NULL for a code without one.
+//
+CONST CHAR8 *
+StatusToText (
+  RETURN_STATUS  Status
+  )
+{
+  if (RETURN_ERROR (Status)) {
+    Status &= ~(RETURN_STATUS)MAX_BIT;
+    return ((Status >= 1) && (Status <= ARRAY_SIZE (mErrorTexts))) ? mErrorTexts[Status - 1] : NULL;
+  }
+
+  return (Status < ARRAY_SIZE (mWarningTexts)) ? mWarningTexts[Status] : NULL;
 }
 
 //
@@ -383,260 +470,300 @@ FormatToBuffer (
   )
 {
   PRINT_WRITER<OUT_CHAR>  Writer;
-  CONST FORMAT_CHAR       *Conversion;
+  PRINT_FIELD             Field;
+  PRINT_TEXT              FormatText;
   UINT32                  Code;
-  BOOLEAN                 LeftJustify;
-  BOOLEAN                 ZeroPad;
-  BOOLEAN                 HasPrecision;
+  UINT32                  Character;
+  BOOLEAN                 Parsing;
   BOOLEAN                 Long;
-  UINTN                   Width;
-  UINTN                   Precision;
-  CHAR8                   Text[kGuidTextLength];
-  CHAR8                   Digits[kMaxDigits];
+  BOOLEAN                 Grouped;
+  BOOLEAN                 PlusSign;
+  BOOLEAN                 BlankSign;
+  BOOLEAN                 ZeroFlag;
+  UINTN                   Number;
+  CHAR8                   Text[kMaxArgumentText];
+  CHAR8                   Digits[kMaxNumberText];
 
-  if ((StartOfBuffer == NULL) || (BufferSize < sizeof (OUT_CHAR))) {
+  //
+  // The characters of the argument of a one-character field: the code and a
+  // NUL, as UTF-16.
+  //
+  UINT16                  Single[2];
+
+  if (BufferSize != 0) {
+    ASSERT (StartOfBuffer != NULL);
+    if (StartOfBuffer == NULL) {
+      return 0;
+    }
+
+    ASSERT (Format != NULL);
+    if (Format == NULL) {
+      return 0;
+    }
+  }
+
+  ASSERT (BufferSize <= kMaxStringLength);
+  if (BufferSize > kMaxStringLength) {
+    return 0;
+  }
+
+  if (Format != NULL) {
+    FormatText = (sizeof (FORMAT_CHAR) == 1) ? AsciiText ((CONST CHAR8 *)Format) : UnicodeText (Format);
+    ASSERT (FormatText.Length (TRUE, kMaxStringLength + 1) <= kMaxStringLength);
+    if (FormatText.Length (TRUE, kMaxStringLength + 1) > kMaxStringLength) {
+      return 0;
+    }
+  }
+
+  if (BufferSize == 0) {
     return 0;
   }
 
   Writer.Buffer = StartOfBuffer;
-  Writer.Limit  = BufferSize / sizeof (OUT_CHAR) - 1;
+  Writer.Limit  = BufferSize - 1;
   Writer.Length = 0;
 
-  while ((Format != NULL) && !Writer.Full ()) {
-    Code = CodeOf (*Format);
-    if (Code == 0) {
-      break;
-    }
-
-    if ((Code == '\n') || (Code == '\r')) {
-      //
-      // "\n", "\r\n" and "\n\r" all become "\r\n"; a lone "\r" stays.
-      //
-      Format++;
-      if (CodeOf (*Format) == ((Code == '\n') ? '\r' : '\n')) {
-        Format++;
-        Code = '\n';
-      }
-
-      Writer.Put ('\r');
-      if (Code == '\n') {
-        Writer.Put ('\n');
-      }
-
+  for (Code = CodeOf (*Format); (Code != 0) && !Writer.Full (); Code = CodeOf (*++Format)) {
+    if ((Code != '%') && (Code != '\r') && (Code != '\n')) {
+      Writer.Put (Code);
       continue;
     }
 
-    if (Code != '%') {
-      Writer.Put (*Format);
-      Format++;
-      continue;
-    }
+    Field              = {};
+    Field.Precision    = 1;
+    Field.Text         = UnicodeText (Single);
+    Long               = FALSE;
+    Grouped            = FALSE;
+    PlusSign           = FALSE;
+    BlankSign          = FALSE;
+    ZeroFlag           = FALSE;
+    Character          = Code;
 
-    Conversion   = Format;
-    LeftJustify  = FALSE;
-    ZeroPad      = FALSE;
-    HasPrecision = FALSE;
-    Long         = FALSE;
-    Width        = 0;
-    Precision    = 0;
-
-    for (Format++; ; Format++) {
-      Code = CodeOf (*Format);
-      if (Code == '-') {
-        LeftJustify = TRUE;
-      } else if (Code == '0') {
-        ZeroPad = TRUE;
-      } else {
-        break;
-      }
-    }
-
-    if (Code == '*') {
-      Width = VA_ARG (Marker, UINTN);
-      Format++;
-    } else {
-      ParseDecimal (&Format, &Width);
-    }
-
-    if (CodeOf (*Format) == '.') {
-      HasPrecision = TRUE;
-      Format++;
-      if (CodeOf (*Format) == '*') {
-        Precision = VA_ARG (Marker, UINTN);
-        Format++;
-      } else {
-        ParseDecimal (&Format, &Precision);
-      }
-    }
-
-    for (Code = CodeOf (*Format); (Code == 'l') || (Code == 'L'); Code = CodeOf (*Format)) {
-      Long = TRUE;
-      Format++;
-    }
-
-    switch (Code) {
-      case 'a':
-      {
-        CONST CHAR8  *String = VA_ARG (Marker, CONST CHAR8 *);
-
-        if (String == NULL) {
-          Writer.Field (kNullString, sizeof (kNullString) - 1, 0, 0, Width, LeftJustify);
-        } else {
-          Writer.Field (String, BoundedLength (String, HasPrecision ? Precision : kMaxUintn), 0, 0, Width, LeftJustify);
-        }
-
-        break;
-      }
-
-      case 's':
-      {
-        CONST CHAR16  *String = VA_ARG (Marker, CONST CHAR16 *);
-
-        if (String == NULL) {
-          Writer.Field (kNullString, sizeof (kNullString) - 1, 0, 0, Width, LeftJustify);
-        } else {
-          Writer.Field (String, BoundedLength (String, HasPrecision ? Precision : kMaxUintn), 0, 0, Width, LeftJustify);
-        }
-
-        break;
-      }
-
-      case 'c':
-      {
-        CHAR16  Character = (CHAR16)VA_ARG (Marker, int);
-
-        Writer.Field (&Character, (Character != 0) ? 1 : 0, 0, 0, Width, LeftJustify);
-        break;
-      }
-
-      case 'g':
-      {
-        CONST UINT8  *Guid = VA_ARG (Marker, CONST UINT8 *);
-
-        if (Guid == NULL) {
-          Writer.Field (kNullGuid, sizeof (kNullGuid) - 1, 0, 0, Width, LeftJustify);
-          break;
-        }
-
-        //
-        // Byte reads: the GUID may sit unaligned in a packed structure.
-        //
-        PutHex (&Text[0], ((UINT32)Guid[3] << 24) | ((UINT32)Guid[2] << 16) | ((UINT32)Guid[1] << 8) | Guid[0], 8);
-        Text[8] = '-';
-        PutHex (&Text[9], ((UINT32)Guid[5] << 8) | Guid[4], 4);
-        Text[13] = '-';
-        PutHex (&Text[14], ((UINT32)Guid[7] << 8) | Guid[6], 4);
-        Text[18] = '-';
-        PutHex (&Text[19], ((UINT32)Guid[8] << 8) | Guid[9], 4);
-        Text[23] = '-';
-        for (UINTN Index = 0; Index < 6; Index++) {
-          PutHex (&Text[24 + 2 * Index], Guid[10 + Index], 2);
-        }
-
-        Writer.Field (Text, kGuidTextLength, 0, 0, Width, LeftJustify);
-        break;
-      }
-
-      case 'p':
-      {
-        UINTN  Pointer = (UINTN)VA_ARG (Marker, VOID *);
-
-        PutHex (Text, Pointer, 16);
-        Writer.Field (Text, 16, 0, 0, Width, LeftJustify);
-        break;
-      }
-
-      case 'r':
-      {
-        RETURN_STATUS  Status = VA_ARG (Marker, RETURN_STATUS);
-        CONST CHAR8    *StatusText = NULL;
-        UINTN          First;
-        UINTN          Count;
-
-        for (UINTN Index = 0; Index < ARRAY_SIZE (mStatusTexts); Index++) {
-          if (mStatusTexts[Index].Status == Status) {
-            StatusText = mStatusTexts[Index].Text;
+    if (Code == '%') {
+      for (Parsing = TRUE; Parsing; ) {
+        Code = CodeOf (*++Format);
+        switch (Code) {
+          case '.': Field.HasPrecision = TRUE;
             break;
+          case '-': Field.LeftJustify = TRUE;
+            break;
+          case '+': PlusSign = TRUE;
+            break;
+          case ' ': BlankSign = TRUE;
+            break;
+          case ',': Grouped = TRUE;
+            break;
+          case 'l':
+          case 'L': Long = TRUE;
+            break;
+          case '*':
+            if (Field.HasPrecision) {
+              Field.Precision = VA_ARG (Marker, UINTN);
+            } else {
+              Field.PadToWidth = TRUE;
+              Field.Width      = VA_ARG (Marker, UINTN);
+            }
+
+            break;
+          case '0':
+          case '1':
+          case '2':
+          case '3':
+          case '4':
+          case '5':
+          case '6':
+          case '7':
+          case '8':
+          case '9':
+            if ((Code == '0') && !Field.HasPrecision) {
+              ZeroFlag = TRUE;
+            }
+
+            //
+            // Digits accumulate modulo 2^64, as in EDK II.
+            //
+            for (Number = 0; (Code >= '0') && (Code <= '9'); Code = CodeOf (*++Format)) {
+              Number = Number * 10 + (Code - '0');
+            }
+
+            Format--;
+            if (Field.HasPrecision) {
+              Field.Precision = Number;
+            } else {
+              Field.PadToWidth = TRUE;
+              Field.Width      = Number;
+            }
+
+            break;
+          case 0:
+            //
+            // The format ended inside the conversion: the NUL is read
+            // again next, and the field prints nothing but its padding.
+            //
+            Format--;
+            Field.Precision = 0;
+            Parsing         = FALSE;
+            break;
+          default:
+            Parsing = FALSE;
+            break;
+        }
+      }
+
+      Character = Code;
+      switch (Code) {
+        case 'p':
+        case 'X':
+        case 'x':
+        case 'u':
+        case 'd':
+        {
+          INT64    Value;
+          UINT64   Magnitude;
+          BOOLEAN  Hex = (BOOLEAN)((Code == 'p') || (Code == 'X') || (Code == 'x'));
+
+          if (Code == 'p') {
+            PlusSign  = FALSE;
+            BlankSign = FALSE;
+            Long      = TRUE;
           }
+
+          if ((Code == 'p') || (Code == 'X')) {
+            ZeroFlag = TRUE;
+          }
+
+          if (Code == 'u') {
+            PlusSign = FALSE;
+          }
+
+          Value = Long ? VA_ARG (Marker, INT64) : (INT64)VA_ARG (Marker, int);
+          Field.Prefix = PlusSign ? '+' : (BlankSign ? ' ' : 0);
+          if (Hex) {
+            Grouped   = FALSE;
+            Magnitude = (!Long && (Value < 0)) ? (UINT32)Value : (UINT64)Value;
+          } else {
+            if (Grouped) {
+              ZeroFlag        = FALSE;
+              Field.Precision = 1;
+            }
+
+            Magnitude = (UINT64)Value;
+            if ((Code == 'd') && (Value < 0)) {
+              Field.Prefix = '-';
+              Magnitude    = 0 - Magnitude;
+            } else if ((Code == 'u') && !Long) {
+              Magnitude = (UINT32)Value;
+            }
+          }
+
+          Field.Count = NumberToText (Digits, Magnitude, Hex ? 16 : 10, Grouped);
+          if ((Magnitude == 0) && (Field.Precision == 0)) {
+            Field.Count = 0;
+          }
+
+          Field.Text = AsciiText (Digits);
+          if (Field.Prefix != 0) {
+            Field.Count++;
+            Field.Precision++;
+          }
+
+          Field.ZeroPad = TRUE;
+          if (ZeroFlag && !Field.LeftJustify && Field.PadToWidth && !Field.HasPrecision) {
+            Field.Precision = Field.Width;
+          }
+
+          PrintField (Writer, Field);
+          continue;
         }
 
-        if (StatusText != NULL) {
-          Writer.Field (StatusText, BoundedLength (StatusText, kMaxUintn), 0, 0, Width, LeftJustify);
+        case 's':
+        case 'S':
+        case 'a':
+        {
+          CONST VOID  *String = VA_ARG (Marker, CONST VOID *);
+
+          if (String == NULL) {
+            Field.Text = AsciiText ("<null string>");
+          } else {
+            Field.Text = (Code == 'a') ? AsciiText ((CONST CHAR8 *)String) : UnicodeText (String);
+          }
+
+          if (!Field.HasPrecision) {
+            Field.Precision = 0;
+          }
+
           break;
         }
 
-        First = ValueToDigits (Digits, Status, 16);
-        Count = kMaxDigits - First;
-        Writer.Field (&Digits[First], Count, 0, (Count < 8) ? 8 - Count : 0, Width, LeftJustify);
-        break;
-      }
+        case 'c':
+          Character = (UINT32)(VA_ARG (Marker, UINTN) & 0xFFFF);
+          break;
 
-      case '%':
-        Writer.Field (kPercentSign, 1, 0, 0, Width, LeftJustify);
-        break;
+        case 'g':
+        {
+          CONST UINT8  *Guid = VA_ARG (Marker, CONST UINT8 *);
 
-      case 'd':
-      case 'u':
-      case 'x':
-      case 'X':
-      {
-        UINT64  Magnitude;
-        CHAR8   Sign = 0;
-        UINTN   First;
-        UINTN   Count;
-        UINTN   MinimumDigits;
-
-        if (Code == 'd') {
-          INT64  Value = Long ? VA_ARG (Marker, INT64) : (INT64)VA_ARG (Marker, int);
-
-          Magnitude = (UINT64)Value;
-          if (Value < 0) {
-            Sign      = '-';
-            Magnitude = 0 - Magnitude;
+          if (Guid == NULL) {
+            Field.Text = AsciiText ("<null guid>");
+          } else {
+            GuidToText (Text, Guid);
+            Field.Text = AsciiText (Text);
           }
-        } else {
-          Magnitude = Long ? VA_ARG (Marker, UINT64) : (UINT64)VA_ARG (Marker, unsigned int);
+
+          break;
         }
 
-        if (Code == 'X') {
-          ZeroPad = TRUE;
+        case 't':
+        {
+          CONST UINT8  *Time = VA_ARG (Marker, CONST UINT8 *);
+
+          if (Time == NULL) {
+            Field.Text = AsciiText ("<null time>");
+          } else {
+            TimeToText (Text, Time);
+            Field.Text = AsciiText (Text);
+          }
+
+          break;
         }
 
-        First = ValueToDigits (Digits, Magnitude, ((Code == 'x') || (Code == 'X')) ? 16 : 10);
-        Count = kMaxDigits - First;
-        if (HasPrecision && (Precision == 0) && (Magnitude == 0)) {
-          Count = 0;
+        case 'r':
+        {
+          RETURN_STATUS  Status = VA_ARG (Marker, RETURN_STATUS);
+          CONST CHAR8    *StatusText = StatusToText (Status);
+
+          if (StatusText == NULL) {
+            PutHex (Text, (UINT32)Status, 8);
+            Text[8]    = 0;
+            StatusText = Text;
+          }
+
+          Field.Text = AsciiText (StatusText);
+          break;
         }
 
-        if (HasPrecision) {
-          MinimumDigits = Precision;
-        } else if (ZeroPad && !LeftJustify) {
-          //
-          // The sign takes one place of the width.
-          //
-          MinimumDigits = (Sign != 0) ? ((Width != 0) ? Width - 1 : 0) : Width;
-        } else {
-          MinimumDigits = 1;
-        }
-
-        Writer.Field (&Digits[First], Count, Sign, (MinimumDigits > Count) ? MinimumDigits - Count : 0, Width, LeftJustify);
-        break;
+        default:
+          break;
       }
-
-      default:
-        //
-        // Not a conversion we know, or the format ended inside one: print it
-        // as written up to here, and go on from the character that stopped
-        // it.
-        //
-        for ( ; (Conversion < Format) && !Writer.Full (); Conversion++) {
-          Writer.Put (*Conversion);
-        }
-
-        continue;
     }
 
-    Format++;
+    if ((Code == '\r') || (Code == '\n')) {
+      //
+      // "\n" and "\n\r" become "\r\n"; "\r\n" and a lone "\r" stay.
+      //
+      if (CodeOf (Format[1]) == ((Code == '\n') ? '\r' : '\n')) {
+        Format++;
+        Field.Text = AsciiText ("\r\n");
+      } else {
+        Field.Text = AsciiText ((Code == '\n') ? "\r\n" : "\r");
+      }
+    } else if (Field.Text.Bytes == (CONST UINT8 *)Single) {
+      Single[0] = (UINT16)Character;
+      Single[1] = 0;
+    }
+
+    Field.Count = Field.Text.Length (Field.HasPrecision, Field.Precision);
+    PrintField (Writer, Field);
   }
 
   StartOfBuffer[Writer.Length] = 0;
@@ -684,7 +811,9 @@ UnicodeVSPrint (
   IN  VA_LIST       Marker
   )
 {
-  return FormatToBuffer (StartOfBuffer, BufferSize, FormatString, Marker);
+  ASSERT (((UINTN)StartOfBuffer & 1) == 0);
+  ASSERT (((UINTN)FormatString & 1) == 0);
+  return FormatToBuffer (StartOfBuffer, BufferSize / sizeof (CHAR16), FormatString, Marker);
 }
 
 UINTN

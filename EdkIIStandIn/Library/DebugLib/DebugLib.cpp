@@ -10,6 +10,7 @@
 extern "C" {
 #include <AutoGen.h>
 #include <LibraryConstructors.h>
+#include <Library/BaseLib.h>
 #include <Library/DebugBackEndLib.h>
 #include <Library/DebugLib.h>
 #include <Library/PrintLib.h>
@@ -43,17 +44,20 @@ DebugPrint (
 {
   CHAR8    Buffer[MAX_DEBUG_MESSAGE_LENGTH];
   VA_LIST  Marker;
-  UINTN    Length;
 
   if (!DebugPrintLevelEnabled (ErrorLevel)) {
     return;
   }
 
   VA_START (Marker, Format);
-  Length = AsciiVSPrint (Buffer, sizeof (Buffer), Format, Marker);
+  AsciiVSPrint (Buffer, sizeof (Buffer), Format, Marker);
   VA_END (Marker);
 
-  DebugBackEndWrite (ErrorLevel, Buffer, Length);
+  //
+  // The message ends at its first NUL, as on the platform's serial log: a
+  // UTF-16 argument whose character has a low byte of 0 ends it early.
+  //
+  DebugBackEndWrite (ErrorLevel, Buffer, AsciiStrLen (Buffer));
 }
 
 VOID
@@ -65,18 +69,17 @@ DebugAssert (
   )
 {
   CHAR8  Buffer[MAX_DEBUG_MESSAGE_LENGTH];
-  UINTN  Length;
 
-  Length = AsciiSPrint (
-             Buffer,
-             sizeof (Buffer),
-             "ASSERT [%a] %a(%d): %a\n",
-             gEfiCallerBaseName,
-             FileName,
-             (INT32)LineNumber,
-             Description
-             );
-  DebugBackEndAssert (Buffer, Length, gDebugLibPropertyMask);
+  AsciiSPrint (
+    Buffer,
+    sizeof (Buffer),
+    "ASSERT [%a] %a(%d): %a\n",
+    gEfiCallerBaseName,
+    FileName,
+    (INT32)LineNumber,
+    Description
+    );
+  DebugBackEndAssert (Buffer, AsciiStrLen (Buffer), gDebugLibPropertyMask);
 }
 
 BOOLEAN

@@ -53,7 +53,9 @@ const AsciiCase kAsciiStringCases[] = {
     ASCII_CASE("ZeroFlagPadsWithSpaces", "[   ab]", "[%05a]", "ab"),
     ASCII_CASE("Precision", "[ab]", "[%.2a]", "abcdef"),
     ASCII_CASE("PrecisionZero", "[]", "[%.0a]", "abcdef"),
-    ASCII_CASE("PrecisionBeyondString", "[abc]", "[%.10a]", "abc"),
+    // A precision is also the fewest characters: blanks go before a shorter string.
+    ASCII_CASE("PrecisionBeyondStringPadsBefore", "[       abc]", "[%.10a]", "abc"),
+    ASCII_CASE("ZeroFlagDoesNotPadPrecisionWithZeros", "[   ab]", "[%0.5a]", "ab"),
     ASCII_CASE("WidthAndPrecision", "[   ab]", "[%5.2a]", "abcdef"),
     ASCII_CASE("LeftWidthAndPrecision", "[ab   ]", "[%-5.2a]", "abcdef"),
     ASCII_CASE("StarWidth", "[   ab]", "[%*a]", (UINTN)5, "ab"),
@@ -65,7 +67,7 @@ const AsciiCase kAsciiStringCases[] = {
     ASCII_CASE("Null", "<null string>", "%a", kNullAscii),
     ASCII_CASE("NullWidth", "[  <null string>]", "[%15a]", kNullAscii),
     ASCII_CASE("NullLeft", "[<null string>  ]", "[%-15a]", kNullAscii),
-    ASCII_CASE("NullIgnoresPrecision", "[<null string>]", "[%.3a]", kNullAscii),
+    ASCII_CASE("NullCutToPrecision", "[<nu]", "[%.3a]", kNullAscii),
 };
 INSTANTIATE_TEST_SUITE_P(AsciiStrings, AsciiSPrintTest, testing::ValuesIn(kAsciiStringCases), RowName<AsciiCase>);
 
@@ -77,9 +79,12 @@ const AsciiCase kUnicodeStringCases[] = {
     ASCII_CASE("Precision", "[ab]", "[%.2s]", U(u"abcdef")),
     ASCII_CASE("StarPrecision", "[abc]", "[%.*s]", (UINTN)3, U(u"abcdef")),
     ASCII_CASE("StarWidthAndPrecision", "[  abc]", "[%*.*s]", (UINTN)5, (UINTN)3, U(u"abcdef")),
-    ASCII_CASE("NonAsciiBecomesQuestionMark", "caf?", "%s", U(u"caf\u00E9")),
-    ASCII_CASE("HighByteNotTakenAsLowByte", "?", "%s", U(u"\u0141")),
-    ASCII_CASE("SurrogatePairBecomesTwoQuestionMarks", "[??]", "[%s]", U(u"\U0001F600")),
+    // A UTF-16 character keeps its low byte in ASCII output.
+    ASCII_CASE("NonAsciiKeepsLowByte", "caf\xE9", "%s", U(u"caf\u00E9")),
+    ASCII_CASE("HighByteDropped", "A", "%s", U(u"\u0141")),
+    ASCII_CASE("PaddedUnicodePrecision", "[  An2]", "[%.*s]", (UINTN)5, U(u"An2")),
+    // U+1F600 is D83D DE00: the second low byte is a NUL inside the output.
+    ASCII_CASE("SurrogatePairKeepsLowBytes", std::string("[=\0]", 4), "[%s]", U(u"\U0001F600")),
     ASCII_CASE("Null", "<null string>", "%s", kNullUnicode),
     ASCII_CASE("NullWidth", "[  <null string>]", "[%15s]", kNullUnicode),
 };
@@ -89,8 +94,8 @@ const AsciiCase kCharacterCases[] = {
     ASCII_CASE("Character", "A", "%c", (CHAR16)'A'),
     ASCII_CASE("Width", "[  A]", "[%3c]", (CHAR16)'A'),
     ASCII_CASE("LeftJustify", "[A  ]", "[%-3c]", (CHAR16)'A'),
-    ASCII_CASE("NonAsciiBecomesQuestionMark", "?", "%c", (CHAR16)0x00E9),
-    ASCII_CASE("NulPrintsNothing", "[]", "[%c]", (CHAR16)0),
+    ASCII_CASE("NonAsciiKeepsLowByte", "\xE9", "%c", (CHAR16)0x00E9),
+    ASCII_CASE("NulPrintsBlank", "[ ]", "[%c]", (CHAR16)0),
     ASCII_CASE("NulWithWidth", "[  ]", "[%2c]", (CHAR16)0),
     ASCII_CASE("Several", "xyz", "%c%c%c", (CHAR16)'x', (CHAR16)'y', (CHAR16)'z'),
 };
@@ -126,12 +131,21 @@ const AsciiCase kSignedCases[] = {
     ASCII_CASE("PrecisionZeroValueZero", "[]", "[%.0d]", 0),
     ASCII_CASE("PrecisionZeroValueZeroWidth", "[   ]", "[%3.0d]", 0),
     ASCII_CASE("PrecisionZeroValueSeven", "[7]", "[%.0d]", 7),
-    ASCII_CASE("PrecisionDotAlone", "[]", "[%.d]", 0),
+    // A bare '.' leaves the precision at 1.
+    ASCII_CASE("BareDotKeepsPrecisionOne", "[0]", "[%.d]", 0),
     ASCII_CASE("StarWidth", "[   7]", "[%*d]", (UINTN)4, 7),
     ASCII_CASE("StarWidthZeroPad", "[0007]", "[%0*d]", (UINTN)4, 7),
     ASCII_CASE("StarPrecision", "[007]", "[%.*d]", (UINTN)3, 7),
     ASCII_CASE("StarWidthAndPrecision", "[   -07]", "[%*.*d]", (UINTN)6, (UINTN)2, -7),
     ASCII_CASE("LongWithWidth", "[     -100000000000]", "[%18ld]", (INT64)-100000000000LL),
+    ASCII_CASE("PlusFlag", "[+5]", "[%+d]", 5),
+    ASCII_CASE("PlusFlagNegative", "[-5]", "[%+d]", -5),
+    ASCII_CASE("PlusFlagZeroPad", "[+0005]", "[%+05d]", 5),
+    ASCII_CASE("BlankFlag", "[ 5]", "[% d]", 5),
+    ASCII_CASE("PlusBeatsBlank", "[+5]", "[% +d]", 5),
+    ASCII_CASE("CommaGroupsByThree", "[-1,234,567]", "[%,d]", -1234567),
+    ASCII_CASE("CommaIgnoresZeroFlag", "[    12,345]", "[%,010d]", 12345),
+    ASCII_CASE("CommaIgnoresPrecision", "[12,345]", "[%,.8d]", 12345),
 };
 INSTANTIATE_TEST_SUITE_P(SignedDecimal, AsciiSPrintTest, testing::ValuesIn(kSignedCases), RowName<AsciiCase>);
 
@@ -176,12 +190,14 @@ const AsciiCase kHexCases[] = {
 INSTANTIATE_TEST_SUITE_P(Hexadecimal, AsciiSPrintTest, testing::ValuesIn(kHexCases), RowName<AsciiCase>);
 
 const AsciiCase kPointerCases[] = {
-    ASCII_CASE("SixteenDigits", "0000000000001234", "%p", (VOID *)0x1234),
-    ASCII_CASE("Null", "0000000000000000", "%p", (VOID *)nullptr),
+    ASCII_CASE("NoLeadingZeros", "1234", "%p", (VOID *)0x1234),
+    ASCII_CASE("Null", "0", "%p", (VOID *)nullptr),
     ASCII_CASE("High", "FFFF800012345678", "%p", (VOID *)0xFFFF800012345678ULL),
-    ASCII_CASE("Width", "[    0000000000001234]", "[%20p]", (VOID *)0x1234),
-    ASCII_CASE("LeftJustify", "[0000000000001234    ]", "[%-20p]", (VOID *)0x1234),
-    ASCII_CASE("PrecisionIgnored", "[0000000000001234]", "[%.4p]", (VOID *)0x1234),
+    // %p pads a width with zeros, as %X does.
+    ASCII_CASE("WidthPadsWithZeros", "[00000000000000001234]", "[%20p]", (VOID *)0x1234),
+    ASCII_CASE("LeftJustify", "[1234                ]", "[%-20p]", (VOID *)0x1234),
+    ASCII_CASE("PrecisionIsMinimumDigits", "[00000000000000001234]", "[%.20p]", (VOID *)0x1234),
+    ASCII_CASE("SignFlagsIgnored", "[1234]", "[%+p]", (VOID *)0x1234),
 };
 INSTANTIATE_TEST_SUITE_P(Pointers, AsciiSPrintTest, testing::ValuesIn(kPointerCases), RowName<AsciiCase>);
 
@@ -216,11 +232,18 @@ const AsciiCase kStatusCases[] = {
     ASCII_CASE("AlreadyStarted", "Already started", "%r", RETURN_ALREADY_STARTED),
     ASCII_CASE("Aborted", "Aborted", "%r", RETURN_ABORTED),
     ASCII_CASE("IncompatibleVersion", "Incompatible Version", "%r", RETURN_INCOMPATIBLE_VERSION),
-    ASCII_CASE("UnknownErrorAsHex", "8000000000000064", "%r", ENCODE_ERROR(100)),
-    ASCII_CASE("UnlistedErrorAsHex", "800000000000000A", "%r", ENCODE_ERROR(10)),
-    ASCII_CASE("ErrorBitAloneAsHex", "8000000000000000", "%r", ENCODE_ERROR(0)),
-    ASCII_CASE("WarningAsHexEightDigits", "00000001", "%r", (RETURN_STATUS)1),
-    ASCII_CASE("LargeNonErrorAsHex", "12345678AB", "%r", (RETURN_STATUS)0x12345678ABULL),
+    // A code without a text prints its low 32 bits.
+    ASCII_CASE("UnknownErrorAsLow32Bits", "00000064", "%r", ENCODE_ERROR(100)),
+    ASCII_CASE("VolumeCorrupted", "Volume Corrupt", "%r", ENCODE_ERROR(10)),
+    ASCII_CASE("HttpError", "HTTP Error", "%r", ENCODE_ERROR(35)),
+    ASCII_CASE("ErrorBeyondTheTexts", "00000024", "%r", ENCODE_ERROR(36)),
+    ASCII_CASE("ErrorBitAloneAsLow32Bits", "00000000", "%r", ENCODE_ERROR(0)),
+    ASCII_CASE("WarningUnknownGlyph", "Warning Unknown Glyph", "%r", (RETURN_STATUS)1),
+    ASCII_CASE("WarningResetRequired", "Warning Reset Required", "%r", (RETURN_STATUS)7),
+    ASCII_CASE("WarningBeyondTheTexts", "00000008", "%r", (RETURN_STATUS)8),
+    ASCII_CASE("LargeNonErrorAsLow32Bits", "345678AB", "%r", (RETURN_STATUS)0x12345678ABULL),
+    ASCII_CASE("Precision", "[Not]", "[%.3r]", RETURN_NOT_FOUND),
+    ASCII_CASE("PrecisionPadsBefore", "[   Not Found]", "[%.12r]", RETURN_NOT_FOUND),
     ASCII_CASE("Width", "[   Not Found]", "[%12r]", RETURN_NOT_FOUND),
     ASCII_CASE("LeftJustify", "[Not Found   ]", "[%-12r]", RETURN_NOT_FOUND),
     ASCII_CASE("UnknownWidth", "[  00000010]", "[%10r]", (RETURN_STATUS)0x10),
@@ -228,25 +251,25 @@ const AsciiCase kStatusCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Statuses, AsciiSPrintTest, testing::ValuesIn(kStatusCases), RowName<AsciiCase>);
 
-// A conversion we do not know prints as written, from its '%'.
+// A conversion we do not know prints its character in the field; a format
+// that ends inside a conversion prints only the field's blanks.
 const AsciiCase kUnknownCases[] = {
-    ASCII_CASE("UnknownType", "%q", "%q"),
-    ASCII_CASE("UnknownTypeWithFlags", "[%-08.3lq]", "[%-08.3lq]"),
-    ASCII_CASE("UnknownTypeThenConversion", "%q 5", "%q %d", 5),
-    ASCII_CASE("StarArgumentStillTaken", "%*q7", "%*q%d", (UINTN)3, 7),
-    ASCII_CASE("PlusFlagNotSupported", "%+d", "%+d", 5),
-    ASCII_CASE("SpaceFlagNotSupported", "% d", "% d", 5),
-    ASCII_CASE("TrailingPercent", "abc%", "abc%"),
-    ASCII_CASE("TrailingIncompleteConversion", "abc%-5", "abc%-5"),
-    ASCII_CASE("TrailingLength", "%l", "%l"),
-    ASCII_CASE("PercentThenNewline", "%\r\n", "%\n"),
-    ASCII_CASE("SecondDot", "%.5.3d", "%.5.3d", 1),
+    ASCII_CASE("UnknownType", "q", "%q"),
+    ASCII_CASE("UnknownTypeWithFlags", "[  q     ]", "[%-08.3lq]"),
+    ASCII_CASE("UnknownTypeThenConversion", "q 5", "%q %d", 5),
+    ASCII_CASE("StarArgumentStillTaken", "  q7", "%*q%d", (UINTN)3, 7),
+    ASCII_CASE("HashFlagUnknown", "#x", "%#x", 0x1F),
+        ASCII_CASE("TrailingPercent", "abc", "abc%"),
+    ASCII_CASE("TrailingIncompleteConversion", "abc     ", "abc%-5"),
+    ASCII_CASE("TrailingLength", "", "%l"),
+    ASCII_CASE("PercentThenNewline", "\r\n", "%\n"),
+    ASCII_CASE("LastPrecisionWins", "001", "%.5.3d", 1),
 };
 INSTANTIATE_TEST_SUITE_P(Unknown, AsciiSPrintTest, testing::ValuesIn(kUnknownCases), RowName<AsciiCase>);
 
 // Arguments of every kind taken in order, and the driver's own messages.
 const AsciiCase kMixedCases[] = {
-    ASCII_CASE("EveryKindInOrder", "abc=-1 Not Found wide Z 1F 0000000000000010 18446744073709551615 %",
+    ASCII_CASE("EveryKindInOrder", "abc=-1 Not Found wide Z 1F 10 18446744073709551615 %",
                "%a=%d %r %s %c %x %p %lu %%", "abc", -1, RETURN_NOT_FOUND, U(u"wide"), (CHAR16)'Z', 0x1f,
                (VOID *)0x10, ~(UINT64)0),
     ASCII_CASE("AssertReport", "ASSERT [ZelkPlatformAttributeDefaultsDxe] Driver.c(42): Status == 0\r\n",

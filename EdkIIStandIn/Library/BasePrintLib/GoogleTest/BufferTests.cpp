@@ -8,12 +8,23 @@
 
 #include "PrintTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+
+#include "HostDebugLog.h"
 
 namespace zelk::printtest {
 namespace {
 
 constexpr UINTN kMaxUintn = ~(UINTN)0;
+constexpr UINTN kMaxIntn = kMaxUintn >> 1;
+
+#if defined(MDEPKG_NDEBUG)
+constexpr bool kAssertionsCompiledIn = false;
+#else
+constexpr bool kAssertionsCompiledIn = true;
+#endif
 
 // EFIAPI variadic forwarders, as DebugPrint is: they hand their VA_LIST on.
 UINTN EFIAPI ForwardAscii(CHAR8 *Buffer, UINTN BufferSize, const CHAR8 *Format, ...) {
@@ -110,26 +121,31 @@ TEST_F(PrintBufferTest, NullBufferGivesZero) {
   EXPECT_EQ(UnicodeSPrint(nullptr, 16, U(u"abc")), 0u);
 }
 
-TEST_F(PrintBufferTest, NullFormatGivesEmptyString) {
+TEST_F(PrintBufferTest, NullFormatAssertsAndWritesNothing) {
+  zelk::host::ClearDebugMessages();
   EXPECT_EQ(AsciiSPrint(ascii_, sizeof(ascii_), nullptr), 0u);
-  EXPECT_EQ(ascii_[0], 0);
-  EXPECT_EQ(ascii_[1], kMark);
+  EXPECT_EQ(ascii_[0], kMark);
   EXPECT_EQ(UnicodeSPrint(unicode_, sizeof(unicode_), nullptr), 0u);
-  EXPECT_EQ(unicode_[0], 0);
-  EXPECT_EQ(unicode_[1], kMark16);
+  EXPECT_EQ(unicode_[0], kMark16);
+  EXPECT_EQ(zelk::host::AssertionReports().size(), kAssertionsCompiledIn ? 2u : 0u);
 }
 
 // The engine stops at the end of the buffer: a width or precision of
-// MAX_UINTN costs no more than the buffer.
+// MAX_INTN costs no more than the buffer. Padding is counted as signed, so a
+// width or precision above MAX_INTN pads nothing.
 TEST_F(PrintBufferTest, HugeStarWidthFillsBufferAndStops) {
-  EXPECT_EQ(AsciiSPrint(ascii_, 8, "%*d", kMaxUintn, 5), 7u);
+  EXPECT_EQ(AsciiSPrint(ascii_, 8, "%*d", kMaxIntn, 5), 7u);
   EXPECT_STREQ(ascii_, "       ");
   EXPECT_EQ(ascii_[8], kMark);
+  EXPECT_EQ(AsciiSPrint(ascii_, 8, "%*d", kMaxUintn, 5), 1u);
+  EXPECT_STREQ(ascii_, "5");
 }
 
 TEST_F(PrintBufferTest, HugeStarPrecisionFillsBufferWithZeros) {
-  EXPECT_EQ(AsciiSPrint(ascii_, 8, "%.*x", kMaxUintn, 5), 7u);
+  EXPECT_EQ(AsciiSPrint(ascii_, 8, "%.*x", kMaxIntn, 5), 7u);
   EXPECT_STREQ(ascii_, "0000000");
+  EXPECT_EQ(AsciiSPrint(ascii_, 8, "%.*x", kMaxUintn, 5), 1u);
+  EXPECT_STREQ(ascii_, "5");
 }
 
 TEST_F(PrintBufferTest, HugeWrittenWidthSaturates) {
@@ -137,11 +153,21 @@ TEST_F(PrintBufferTest, HugeWrittenWidthSaturates) {
   EXPECT_STREQ(ascii_, "ab     ");
 }
 
+// BufferSize is a limit, not a length to touch, up to the longest string
+// the library accepts (1,000,000 characters); a larger one is an assertion.
 TEST_F(PrintBufferTest, HugeBufferSize) {
-  // BufferSize is a limit, not a length to touch.
-  EXPECT_EQ(AsciiSPrint(ascii_, kMaxUintn, "%a-%d", "x", 1), 3u);
+  EXPECT_EQ(AsciiSPrint(ascii_, 1000000, "%a-%d", "x", 1), 3u);
   EXPECT_STREQ(ascii_, "x-1");
   EXPECT_EQ(ascii_[4], kMark);
+  EXPECT_EQ(UnicodeSPrint(unicode_, 2000001, U(u"%a-%d"), "x", 1), 3u);
+  EXPECT_EQ(Str16(unicode_), u"x-1");
+
+  zelk::host::ClearDebugMessages();
+  std::fill(std::begin(ascii_), std::end(ascii_), kMark);
+  EXPECT_EQ(AsciiSPrint(ascii_, 1000001, "%a-%d", "x", 1), 0u);
+  EXPECT_EQ(AsciiSPrint(ascii_, kMaxUintn, "%a-%d", "x", 1), 0u);
+  EXPECT_EQ(ascii_[0], kMark);
+  EXPECT_EQ(zelk::host::AssertionReports().size(), kAssertionsCompiledIn ? 2u : 0u);
 }
 
 TEST_F(PrintBufferTest, AsciiVSPrintReadsTheList) {
@@ -217,8 +243,8 @@ TEST_F(PrecisionBoundsReadsTest, PrecisionZeroReadsNothing) {
 
 TEST_F(PrecisionBoundsReadsTest, TerminatorBeforePrecisionStops) {
   const CHAR8 *value = pages_.PlaceAtEnd<CHAR8>(std::string("ab\0", 3));
-  EXPECT_EQ(AsciiSPrint(ascii_, sizeof(ascii_), "%.100a", value), 2u);
-  EXPECT_STREQ(ascii_, "ab");
+  EXPECT_EQ(AsciiSPrint(ascii_, sizeof(ascii_), "%.5a", value), 5u);
+  EXPECT_STREQ(ascii_, "   ab");
 }
 
 TEST_F(PrecisionBoundsReadsTest, CutOutputDoesNotNeedMoreOfTheString) {
