@@ -33,6 +33,58 @@
     }                                          \
   } while (FALSE)
 
+//
+// The debug library formats a message into 256 bytes: a value trace can show
+// no more characters than this.
+//
+#define VALUE_TRACE_CHARACTERS  255
+
+/**
+  Copy an attribute value for its trace line: its UTF-16 characters up to the
+  first NUL and never more than ValueSize / 2 of them, terminated. A value
+  need not end in a NUL, and a precision cannot bound it: EDK II's print
+  library pads a shorter string to the precision and reads one character
+  past it. The value is read byte by byte (it may be raw bytes at an odd
+  address) and never beyond its ValueSize bytes; a ValueSize of 0 or 1 gives
+  an empty text without a read.
+
+  Called only where the trace prints, as a DEBUG argument.
+
+  @param[in]  Value      The attribute's value.
+  @param[in]  ValueSize  Its size in bytes.
+  @param[out] Text       Room for VALUE_TRACE_CHARACTERS characters and a NUL.
+
+  @return Text.
+**/
+STATIC
+CONST CHAR16 *
+ValueTraceText (
+  IN  CONST VOID  *Value,
+  IN  UINT16      ValueSize,
+  OUT CHAR16      *Text
+  )
+{
+  CONST UINT8  *Bytes;
+  UINTN        Limit;
+  UINTN        Count;
+
+  Bytes = (CONST UINT8 *)Value;
+  Limit = ValueSize / sizeof (CHAR16);
+  if (Limit > VALUE_TRACE_CHARACTERS) {
+    Limit = VALUE_TRACE_CHARACTERS;
+  }
+
+  for (Count = 0; Count < Limit; Count++) {
+    Text[Count] = (CHAR16)(Bytes[2 * Count] | (Bytes[2 * Count + 1] << 8));
+    if (Text[Count] == 0) {
+      break;
+    }
+  }
+
+  Text[Count] = 0;
+  return Text;
+}
+
 /**
   Tell whether a SKU table record serves the system's SKU and the namespace.
 
@@ -107,18 +159,15 @@ FindAttributeInSkuTable (
 {
   UINT16                            Index;
   CONST PLATFORM_DEFAULT_ATTRIBUTE  *Attribute;
+  CHAR16                            ValueText[VALUE_TRACE_CHARACTERS + 1];
 
   for (Index = 0; Index < SkuTable->AttributeCount; Index++) {
     Attribute = &SkuTable->Attributes[Index];
-    //
-    // A value need not end in a NUL: print no more than its ValueSize bytes.
-    //
     LOOKUP_TRACE (TraceSteps, (
       DEBUG_VERBOSE,
-      "Attribute: %s, with Default %.*s.\n",
+      "Attribute: %s, with Default %s.\n",
       Attribute->Name,
-      (UINTN)(Attribute->ValueSize / sizeof (CHAR16)),
-      Attribute->Value
+      ValueTraceText (Attribute->Value, Attribute->ValueSize, ValueText)
       ));
     if (AttributeNamesEqual (Attribute->Name, AttributeName)) {
       return Attribute;
@@ -166,6 +215,7 @@ PlatformAttributeDefaultLookup (
   CONST PLATFORM_DEFAULT_ATTRIBUTE  *Match;
   VOID                              *Buffer;
   BOOLEAN                           TraceSteps;
+  CHAR16                            ValueText[VALUE_TRACE_CHARACTERS + 1];
 
   TraceSteps = LOOKUP_TRACES_ENABLED ();
   LOOKUP_TRACE (TraceSteps, (DEBUG_VERBOSE, "Platform Attribute Default Lookup Entered.\n"));
@@ -218,10 +268,9 @@ PlatformAttributeDefaultLookup (
       Status = EFI_SUCCESS;
       LOOKUP_TRACE (TraceSteps, (
         DEBUG_VERBOSE,
-        "Found %s default value %.*s.\n",
+        "Found %s default value %s.\n",
         Match->Name,
-        (UINTN)(Match->ValueSize / sizeof (CHAR16)),
-        Buffer
+        ValueTraceText (Buffer, Match->ValueSize, ValueText)
         ));
     }
   }

@@ -45,15 +45,7 @@ constexpr UINT16 kSizeSentinel = 0xBEEF;
 uint8_t valueSentinel;
 
 bool TraceMatches(const ExpectedTrace &expected, UINTN level, const std::string &text) {
-  if (expected.level != level) {
-    return false;
-  }
-  if (!expected.ending) {
-    return text == expected.text;
-  }
-  const std::string &ending = *expected.ending;
-  return text.size() >= expected.text.size() + ending.size() && text.compare(0, expected.text.size(), expected.text) == 0 &&
-         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+  return expected.level == level && text == expected.text;
 }
 
 bool SameAnswer(const Answer &a, const Answer &b) {
@@ -112,7 +104,7 @@ class Boot {
     if (!same) {
       std::vector<ExpectedTrace> observed;
       for (size_t i = 0; i < messages.size(); ++i) {
-        observed.push_back({messages[i].level, texts[i], std::nullopt});
+        observed.push_back({messages[i].level, texts[i]});
       }
       Fail("the trace lines differ", "---- expected\n" + Describe(expected) + "---- observed\n" + Describe(observed));
     }

@@ -5,6 +5,7 @@
 
 #include "GuidOps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,31 +19,44 @@ namespace {
 constexpr const char *kRequestRoutine = "ZelkGetPlatformNvramDefaultAttributeValue";
 constexpr const char *kListRoutine = "IsProductInDefaultOverrideList";
 
-ExpectedTrace Verbose(std::string text) { return {DEBUG_VERBOSE, std::move(text), std::nullopt}; }
+ExpectedTrace Verbose(std::string text) { return {DEBUG_VERBOSE, std::move(text)}; }
 
-// The characters that a bounded %s prints of a value; nullopt when one of
-// them is not printable ASCII.
-std::optional<std::string> ValueText(const std::vector<uint8_t> &value) {
+// The debug library formats into 256 bytes, terminator included.
+constexpr size_t kDebugMessageCharacters = 255;
+
+// What %s prints of a value into the ASCII debug buffer: the low byte of each
+// UTF-16 character before the first NUL, of at most size / 2 characters.
+std::string ValueText(const std::vector<uint8_t> &value) {
   std::string text;
   for (size_t i = 0; i + 1 < value.size(); i += 2) {
-    unsigned unit = value[i] | (value[i + 1] << 8);
-    if (unit == 0) {
+    if ((value[i] | value[i + 1]) == 0) {
       break;
     }
-    if (unit < 0x20 || unit > 0x7E) {
-      return std::nullopt;
-    }
-    text += static_cast<char>(unit);
+    text += static_cast<char>(value[i]);
   }
   return text;
 }
 
-ExpectedTrace WithValue(std::string before, const std::vector<uint8_t> &value, std::string after) {
-  std::optional<std::string> text = ValueText(value);
-  if (text) {
-    return Verbose(before + *text + after);
+// The message as the host log keeps it: the formatted buffer ("\n" printed
+// as "\r\n") cut to its 255 characters and at its first NUL byte (a
+// character whose low byte is 0 ends it), then with "\r\n" read as "\n".
+ExpectedTrace WithValue(const std::string &before, const std::vector<uint8_t> &value, const std::string &after) {
+  std::string formatted = before + ValueText(value) + after;
+  std::string buffer;
+  for (char c : formatted) {
+    if (c == '\n') {
+      buffer += '\r';
+    }
+    buffer += c;
   }
-  return {DEBUG_VERBOSE, std::move(before), std::move(after)};
+  buffer = buffer.substr(0, std::min(buffer.find('\0'), kDebugMessageCharacters));
+  std::string text;
+  for (size_t i = 0; i < buffer.size(); ++i) {
+    if (!(buffer[i] == '\r' && i + 1 < buffer.size() && buffer[i + 1] == '\n')) {
+      text += buffer[i];
+    }
+  }
+  return Verbose(text);
 }
 
 }  // namespace
@@ -99,11 +113,11 @@ ExpectedTrace ProductName(const std::u16string &product) {
 }
 
 ExpectedTrace InOverrideList(const std::u16string &entry) {
-  return {DEBUG_ERROR, std::string(kListRoutine) + "():  " + Ascii(entry) + " in Default Override List\n", std::nullopt};
+  return {DEBUG_ERROR, std::string(kListRoutine) + "():  " + Ascii(entry) + " in Default Override List\n"};
 }
 
 ExpectedTrace Overriding() {
-  return {DEBUG_ERROR, "\n" + std::string(kRequestRoutine) + "(): Overriding Default set to Enabled\n\n", std::nullopt};
+  return {DEBUG_ERROR, "\n" + std::string(kRequestRoutine) + "(): Overriding Default set to Enabled\n\n"};
 }
 
 ExpectedTrace NotOverriding() { return Verbose("\n" + std::string(kRequestRoutine) + "(): NOT Overriding Default\n\n"); }

@@ -13,19 +13,15 @@ extern "C" {
 }
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace zelk::fuzz {
 
-// One expected debug message. When `ending` is set, only the beginning
-// (`text`) and the end of the line are predicted: the middle is a value whose
-// characters are not printable ASCII, whose rendering the model leaves open.
+// One expected debug message, exactly.
 struct ExpectedTrace {
   UINTN level = 0;
   std::string text;
-  std::optional<std::string> ending;
 };
 
 namespace traces {

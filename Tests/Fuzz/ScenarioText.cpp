@@ -138,11 +138,7 @@ std::string Describe(const std::vector<ExpectedTrace> &lines) {
   for (const ExpectedTrace &line : lines) {
     char level[24];
     std::snprintf(level, sizeof(level), "  [%08llx] ", static_cast<unsigned long long>(line.level));
-    text += level + OneLine(line.text);
-    if (line.ending) {
-      text += " ... " + OneLine(*line.ending);
-    }
-    text += "\n";
+    text += level + OneLine(line.text) + "\n";
   }
   return text.empty() ? "  (none)\n" : text;
 }

@@ -298,6 +298,68 @@ TEST_F(TableLookupTest, UnterminatedValuesAreTracedAndCopiedWithinTheirSize) {
   }
 }
 
+// The two value traces print the value as UTF-16 text up to its NUL and never
+// more than ValueSize / 2 characters, reading no byte beyond ValueSize (each
+// value here ends right before an inaccessible page, and sits at an odd
+// address when its size is odd), with the bytes real EDK II prints: a
+// shorter value is not padded, a character keeps its low byte, a low byte of
+// 0 ends the message, and the debug library's 256-byte buffer cuts it.
+struct ValueTraceCase {
+  const char *what;
+  std::vector<UINT8> bytes;
+  std::string shown;   // what the trace shows of the value
+  bool endsMessage;    // the value's text ends the message
+};
+
+class TableLookupValueTraceTest : public DriverTest, public ::testing::WithParamInterface<ValueTraceCase> {};
+
+std::string DebugMessage(const std::string &text, bool endsMessage, const std::string &after) {
+  // 255 characters fit in the debug buffer; "\n" takes two there ("\r\n").
+  return endsMessage ? text.substr(0, 255) : text + after;
+}
+
+TEST_P(TableLookupValueTraceTest, ShowsTheValueWithinItsSize) {
+  const ValueTraceCase &c = GetParam();
+  GuardedValue value(c.bytes);
+  PLATFORM_DEFAULT_ATTRIBUTE attributes[] = {{W(u"V"), value.Data(), static_cast<UINT16>(c.bytes.size())}};
+  PLATFORM_DEFAULT_SKU_TABLE skuTable = {SKU_MATCH_ALL, 0, &kNamespaceA, 1, attributes};
+  PLATFORM_DEFAULT_ATTRIBUTE_TABLE table = {PLATFORM_DEFAULT_TABLE_VERSION, 1, &skuTable};
+
+  Answer answer = AskTable(&table, &kNamespaceA, 0, W(u"V"));
+
+  ASSERT_EQ(answer.status, EFI_SUCCESS);
+  EXPECT_EQ(answer.value, c.bytes);
+  if (kTracesEnabled) {
+    std::vector<std::string> traces = Traces();
+    ASSERT_EQ(traces.size(), 7u);
+    EXPECT_EQ(traces[4], DebugMessage("Attribute: V, with Default " + c.shown, c.endsMessage, ".\n"));
+    EXPECT_EQ(traces[5], DebugMessage("Found V default value " + c.shown, c.endsMessage, ".\n"));
+  }
+}
+
+std::vector<UINT8> Utf16Bytes(const std::u16string &text) {
+  std::vector<UINT8> bytes;
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<UINT8>(unit));
+    bytes.push_back(static_cast<UINT8>(unit >> 8));
+  }
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, TableLookupValueTraceTest,
+    ::testing::Values(ValueTraceCase{"ShorterThanItsSize", {'A', 0, 'n', 0, '2', 0, 0, 0, 'Z', 0}, "An2", false},
+                      ValueTraceCase{"FillsItsSizeWithoutNul", {'A', 0, 'n', 0, '2', 0}, "An2", false},
+                      ValueTraceCase{"OddSizeDropsTheHalfCharacter", {'A', 0, 'n', 0, '2'}, "An", false},
+                      ValueTraceCase{"SizeOne", {'A'}, "", false},
+                      ValueTraceCase{"SizeZero", {}, "", false},
+                      ValueTraceCase{"NulFirst", {0, 0, 'A', 0}, "", false},
+                      ValueTraceCase{"NonAsciiKeepsLowByte", {0xE9, 0x00, 0xAC, 0x20}, "\xE9\xAC", false},
+                      ValueTraceCase{"LowByteZeroEndsTheMessage", {'A', 0, 0x00, 0x01, 'B', 0}, "A", true},
+                      ValueTraceCase{"LongerThanTheDebugBuffer", Utf16Bytes(std::u16string(300, u'W')),
+                                     std::string(300, 'W'), true}),
+    [](const auto &info) { return std::string(info.param.what); });
+
 // ---- Counts at their 16-bit limit ----
 
 TEST_F(TableLookupTest, ReachesTheLastOf65535Attributes) {
