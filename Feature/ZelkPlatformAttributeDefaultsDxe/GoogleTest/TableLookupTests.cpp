@@ -257,7 +257,9 @@ class GuardedValue {
     EXPECT_NE(base_, MAP_FAILED);
     EXPECT_EQ(mprotect(base_ + page_, page_, PROT_NONE), 0);
     value_ = base_ + page_ - bytes.size();
-    std::memcpy(value_, bytes.data(), bytes.size());
+    if (!bytes.empty()) {
+      std::memcpy(value_, bytes.data(), bytes.size());
+    }
   }
   ~GuardedValue() { munmap(base_, 2 * page_); }
   const UINT8 *Data() const { return value_; }
