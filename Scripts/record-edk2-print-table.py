@@ -28,8 +28,9 @@ import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 RECORDER = ROOT / 'Scripts' / 'MdePkgPrintRecorder'
-DEFAULT_OUTPUT = ROOT / 'EdkIIStandIn' / 'Library' / 'BasePrintLib' / 'GoogleTest' / 'MdePkgPrintRecording.txt'
+DEFAULT_OUTPUT = ROOT / 'Tests' / 'Host' / 'PrintLib' / 'MdePkgPrintRecording.txt'
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(RECORDER))
 import print_cases  # noqa: E402
 

@@ -1,12 +1,15 @@
 /** @file
-  Formatted output into bounded buffers.
+  Formatted output into bounded buffers, printing what EDK II's BasePrintLib
+  prints for the same format and arguments.
 
-  Formats: %a ASCII string, %s UTF-16 string, %g pointer to a GUID, %r EFI_STATUS
-  as text, %x and %X hexadecimal, %d signed and %u unsigned decimal, %c UTF-16
-  character, %p pointer, %% a percent sign. Flags '-' and '0', a width, a
-  '.'-precision, '*' for a width or precision taken from the arguments as UINTN,
-  and 'l' or 'L' for 64-bit %x, %X, %d and %u arguments (otherwise they are int).
-  A string's precision bounds how many characters are read from it. The output
+  Formats: %a ASCII string, %s and %S UTF-16 string, %c UTF-16 character,
+  %d signed and %u unsigned decimal, %x and %X hexadecimal, %p pointer,
+  %g pointer to a GUID, %t pointer to an EFI_TIME, %r EFI_STATUS as text,
+  %% a percent sign. Flags '-', '+', ' ', ',' and '0', a width, a
+  '.'-precision, '*' for a width or precision taken from the arguments as
+  UINTN, and 'l' or 'L' for 64-bit %x, %X, %d and %u arguments (otherwise
+  they are int). A string's precision is both its most and its fewest
+  characters: a shorter string is padded with blanks before it. The output
   is always NUL-terminated and never longer than the buffer.
 
   Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
