@@ -75,6 +75,15 @@ TEST_F(DebugLibTest, LongMessagesAreCutTo255Characters) {
   EXPECT_EQ(DebugMessages()[0].text, std::string(255, 'x'));
 }
 
+// The message is written up to its first NUL, not as long as the print says:
+// a UTF-16 character whose low byte is 0 ends it.
+TEST_F(DebugLibTest, MessageEndsAtItsFirstNulByte) {
+  static const char16_t kValue[] = {u'A', 0x0100, u'B', 0};
+  DebugPrint(DEBUG_ERROR, "[%s]\n", reinterpret_cast<const CHAR16 *>(kValue));
+  ASSERT_EQ(DebugMessages().size(), 1u);
+  EXPECT_EQ(DebugMessages()[0].text, "[A");
+}
+
 TEST_F(DebugLibTest, FailedAssertionReportsModuleFileLineAndText) {
   const int line = __LINE__ + 1;
   ASSERT (1 + 1 == 3);
