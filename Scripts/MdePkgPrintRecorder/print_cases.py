@@ -231,6 +231,7 @@ def project_formats():
         ascii_case('lookup protocol on %d handles', 2),
         ascii_case('%a:same-handle', A('after')),
         ascii_case('lookup protocol on handle %p, registration protocol on %p', 0x7F001018, 0x7F001018),
+        ascii_case('second answer at %p (first at %p), size %d', 0x7E5F3018, 0x7E5F2018, 6),
         ascii_case('%a:lookup-revision', A('after')),
         ascii_case('registration protocol on %d handles (%p), lookup protocol on %d (%p)', 1, 0x7F00A018, 1,
                    0x7F00A018),
