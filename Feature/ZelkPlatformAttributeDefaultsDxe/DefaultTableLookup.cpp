@@ -86,6 +86,29 @@ ValueTraceText (
 }
 
 /**
+  Trace one of the value lines: its own frame holds the copy, so that the
+  search pays for it only where a value trace prints.
+
+  @param[in] Format     The line: %s for the name, then %s for the value.
+  @param[in] Name       The attribute's name.
+  @param[in] Value      The attribute's value.
+  @param[in] ValueSize  Its size in bytes.
+**/
+STATIC
+VOID
+TraceValue (
+  IN CONST CHAR8   *Format,
+  IN CONST CHAR16  *Name,
+  IN CONST VOID    *Value,
+  IN UINT16        ValueSize
+  )
+{
+  CHAR16  Text[VALUE_TRACE_CHARACTERS + 1];
+
+  DEBUG ((DEBUG_VERBOSE, Format, Name, ValueTraceText (Value, ValueSize, Text)));
+}
+
+/**
   Tell whether a SKU table record serves the system's SKU and the namespace.
 
   @param[in] SkuTable       The record.
@@ -159,16 +182,13 @@ FindAttributeInSkuTable (
 {
   UINT16                            Index;
   CONST PLATFORM_DEFAULT_ATTRIBUTE  *Attribute;
-  CHAR16                            ValueText[VALUE_TRACE_CHARACTERS + 1];
 
   for (Index = 0; Index < SkuTable->AttributeCount; Index++) {
     Attribute = &SkuTable->Attributes[Index];
-    LOOKUP_TRACE (TraceSteps, (
-      DEBUG_VERBOSE,
-      "Attribute: %s, with Default %s.\n",
-      Attribute->Name,
-      ValueTraceText (Attribute->Value, Attribute->ValueSize, ValueText)
-      ));
+    if (TraceSteps) {
+      TraceValue ("Attribute: %s, with Default %s.\n", Attribute->Name, Attribute->Value, Attribute->ValueSize);
+    }
+
     if (AttributeNamesEqual (Attribute->Name, AttributeName)) {
       return Attribute;
     }
@@ -215,7 +235,6 @@ PlatformAttributeDefaultLookup (
   CONST PLATFORM_DEFAULT_ATTRIBUTE  *Match;
   VOID                              *Buffer;
   BOOLEAN                           TraceSteps;
-  CHAR16                            ValueText[VALUE_TRACE_CHARACTERS + 1];
 
   TraceSteps = LOOKUP_TRACES_ENABLED ();
   LOOKUP_TRACE (TraceSteps, (DEBUG_VERBOSE, "Platform Attribute Default Lookup Entered.\n"));
@@ -266,12 +285,9 @@ PlatformAttributeDefaultLookup (
       *Size  = Match->ValueSize;
       *Value = Buffer;
       Status = EFI_SUCCESS;
-      LOOKUP_TRACE (TraceSteps, (
-        DEBUG_VERBOSE,
-        "Found %s default value %s.\n",
-        Match->Name,
-        ValueTraceText (Buffer, Match->ValueSize, ValueText)
-        ));
+      if (TraceSteps) {
+        TraceValue ("Found %s default value %s.\n", Match->Name, Buffer, Match->ValueSize);
+      }
     }
   }
 
