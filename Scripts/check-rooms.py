@@ -60,7 +60,9 @@ HOST_TEST_SUPPORT = ["HostBackEnd/", "Tests/HostSupport/", DRIVER_PRIVATE_HEADER
 MAY_INCLUDE = {
     DRIVER: [],
     DRIVER + "GoogleTest/": HOST_TEST_SUPPORT,
-    "EdkIIStandIn/Library/BasePrintLib/GoogleTest/": [],
+    # The print library asserts through the debug library: its tests read the
+    # assertion reports that the host back end records.
+    "EdkIIStandIn/Library/BasePrintLib/GoogleTest/": ["HostBackEnd/"],
     "EdkIIStandIn/Library/DebugLib/GoogleTest/": HOST_TEST_SUPPORT,
     "EdkIIStandIn/Include/": [],
     "EdkIIStandIn/Library/": [],

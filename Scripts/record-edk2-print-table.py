@@ -28,7 +28,7 @@ import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 RECORDER = ROOT / 'Scripts' / 'MdePkgPrintRecorder'
-DEFAULT_OUTPUT = ROOT / 'Tests' / 'Host' / 'PrintLib' / 'MdePkgPrintRecording.txt'
+DEFAULT_OUTPUT = ROOT / 'EdkIIStandIn' / 'Library' / 'BasePrintLib' / 'GoogleTest' / 'MdePkgPrintRecording.txt'
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(RECORDER))
@@ -225,6 +225,10 @@ def main():
     sha, subject = edk2_commit(edk2)
     out = [
         '# What MdePkg BasePrintLib prints, recorded by Scripts/record-edk2-print-table.py; do not edit.',
+        '#',
+        '# Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>',
+        '# SPDX-License-Identifier: BSD-2-Clause-Patent',
+        '#',
         '# edk2-commit: ' + sha,
         '# edk2-commit-subject: ' + subject,
         '# PcdMaximumAsciiStringLength %d, PcdMaximumUnicodeStringLength %d; X64, EFIAPI = ms_abi.' % (

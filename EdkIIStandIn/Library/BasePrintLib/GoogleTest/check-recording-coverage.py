@@ -15,7 +15,7 @@ import sys
 
 # The firmware code: the driver, the hook instance, the samples, the firmware
 # test application and our library instances.
-FOLDERS = ['Feature', 'Library', 'Demo', 'Tests/Firmware/App', 'Framework/Library', 'EdkIIStandIn/Library']
+FOLDERS = ['Feature', 'Library', 'Demo', 'Tests/Firmware/App', 'EdkIIStandIn/Library']
 
 ESCAPES = {'n': '\n', 'r': '\r', 't': '\t', '"': '"', '\\': '\\', "'": "'", '0': '\0'}
 
@@ -92,7 +92,8 @@ def main():
     missing = []
     for folder in FOLDERS:
         for path in sorted((root / folder).rglob('*')):
-            if path.suffix not in ('.c', '.cpp', '.h') or 'BasePrintLib' in path.parts:
+            # The print library itself, and host tests, are not its callers in firmware.
+            if path.suffix not in ('.c', '.cpp', '.h') or 'BasePrintLib' in path.parts or 'GoogleTest' in path.parts:
                 continue
             for text, wide in literals(path.read_text(encoding='utf-8')):
                 if '%' in text and (text, wide) not in recorded:
