@@ -86,61 +86,56 @@ constexpr UINTN  kMaxArgumentText = 40;
 constexpr CHAR8  kHexDigits[] = "0123456789ABCDEF";
 
 //
-// The texts of %r for warnings, from code 0 (success) on, one after the
-// other: no pointers, so nothing to relocate in an image.
+// The texts of %r, by code: warnings from 0 (success), errors from 1.
 //
-constexpr CHAR8  kWarningTexts[] =
-  "Success\0"
-  "Warning Unknown Glyph\0"
-  "Warning Delete Failure\0"
-  "Warning Write Failure\0"
-  "Warning Buffer Too Small\0"
-  "Warning Stale Data\0"
-  "Warning File System\0"
-  "Warning Reset Required\0";
+CONST CHAR8  *CONST  mWarningTexts[] = {
+  "Success",
+  "Warning Unknown Glyph",
+  "Warning Delete Failure",
+  "Warning Write Failure",
+  "Warning Buffer Too Small",
+  "Warning Stale Data",
+  "Warning File System",
+  "Warning Reset Required",
+};
 
-//
-// The texts of %r for errors, from code 1 on.
-//
-constexpr CHAR8  kErrorTexts[] =
-  "Load Error\0"
-  "Invalid Parameter\0"
-  "Unsupported\0"
-  "Bad Buffer Size\0"
-  "Buffer Too Small\0"
-  "Not Ready\0"
-  "Device Error\0"
-  "Write Protected\0"
-  "Out of Resources\0"
-  "Volume Corrupt\0"
-  "Volume Full\0"
-  "No Media\0"
-  "Media changed\0"
-  "Not Found\0"
-  "Access Denied\0"
-  "No Response\0"
-  "No mapping\0"
-  "Time out\0"
-  "Not started\0"
-  "Already started\0"
-  "Aborted\0"
-  "ICMP Error\0"
-  "TFTP Error\0"
-  "Protocol Error\0"
-  "Incompatible Version\0"
-  "Security Violation\0"
-  "CRC Error\0"
-  "End of Media\0"
-  "Reserved (29)\0"
-  "Reserved (30)\0"
-  "End of File\0"
-  "Invalid Language\0"
-  "Compromised Data\0"
-  "IP Address Conflict\0"
-  "HTTP Error\0";
-
-constexpr UINTN  kWarningTextCount = 8;
-constexpr UINTN  kErrorTextCount   = 35;
+CONST CHAR8  *CONST  mErrorTexts[] = {
+  "Load Error",
+  "Invalid Parameter",
+  "Unsupported",
+  "Bad Buffer Size",
+  "Buffer Too Small",
+  "Not Ready",
+  "Device Error",
+  "Write Protected",
+  "Out of Resources",
+  "Volume Corrupt",
+  "Volume Full",
+  "No Media",
+  "Media changed",
+  "Not Found",
+  "Access Denied",
+  "No Response",
+  "No mapping",
+  "Time out",
+  "Not started",
+  "Already started",
+  "Aborted",
+  "ICMP Error",
+  "TFTP Error",
+  "Protocol Error",
+  "Incompatible Version",
+  "Security Violation",
+  "CRC Error",
+  "End of Media",
+  "Reserved (29)",
+  "Reserved (30)",
+  "End of File",
+  "Invalid Language",
+  "Compromised Data",
+  "IP Address Conflict",
+  "HTTP Error",
+};
 
 //
 // Code unit values of format characters, so that a signed CHAR8 compares
@@ -443,27 +438,6 @@ TimeToText (
 }
 
 //
-// The text at Index in a run of NUL-terminated texts.
-//
-CONST CHAR8 *
-PackedText (
-  CONST CHAR8  *Texts,
-  UINTN        Index
-  )
-{
-  while (Index != 0) {
-    while (*Texts != 0) {
-      Texts++;
-    }
-
-    Texts++;
-    Index--;
-  }
-
-  return Texts;
-}
-
-//
 // The text of %r, or NULL for a code without one.
 //
 CONST CHAR8 *
@@ -473,10 +447,10 @@ StatusToText (
 {
   if (RETURN_ERROR (Status)) {
     Status &= ~(RETURN_STATUS)MAX_BIT;
-    return ((Status >= 1) && (Status <= kErrorTextCount)) ? PackedText (kErrorTexts, Status - 1) : NULL;
+    return ((Status >= 1) && (Status <= ARRAY_SIZE (mErrorTexts))) ? mErrorTexts[Status - 1] : NULL;
   }
 
-  return (Status < kWarningTextCount) ? PackedText (kWarningTexts, Status) : NULL;
+  return (Status < ARRAY_SIZE (mWarningTexts)) ? mWarningTexts[Status] : NULL;
 }
 
 //
