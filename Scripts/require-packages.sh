@@ -31,6 +31,6 @@ require_packages() {
 }
 
 # What every build needs: the host toolchain, GoogleTest and the UEFI linker.
-ZELK_BUILD_PACKAGES=(cmake ninja-build clang lld clang-tidy python3 libgtest-dev libgmock-dev libyaml-cpp-dev libcli11-dev)
+ZELK_BUILD_PACKAGES=(cmake ninja-build clang lld clang-tidy python3 libgtest-dev libgmock-dev libyaml-dev libcli11-dev)
 # What booting real firmware needs.
 ZELK_FIRMWARE_PACKAGES=(qemu-system-x86 ovmf)

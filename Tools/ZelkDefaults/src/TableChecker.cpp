@@ -3,12 +3,14 @@
 
 #include "TableChecker.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <memory>
 #include <tuple>
 
 #include "TableParser.h"
@@ -157,19 +159,27 @@ std::optional<AttributeLocation> FindAnsweringAttribute(const DefaultTable &tabl
 
 LoadedTable LoadTable(const std::string &path) {
   LoadedTable loaded;
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  if (file) {
-    text << file.rdbuf();
-  }
-  if (!file) {
-    loaded.diagnostics.push_back({Severity::Error, {}, std::string("cannot read the file: ") + std::strerror(errno)});
+  auto unreadable = [&](int error) {
+    loaded.diagnostics.push_back({Severity::Error, {}, std::string("cannot read the file: ") + std::strerror(error)});
     loaded.errors = 1;
-    return loaded;
+    return std::move(loaded);
+  };
+  const bool standardInput = path == kStandardStream;
+  FILE *file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    return unreadable(errno);
+  }
+  std::unique_ptr<FILE, int (*)(FILE *)> closer(standardInput ? nullptr : file, std::fclose);
+  struct stat status {};
+  if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+    return unreadable(EISDIR);
   }
   loaded.readable = true;
 
-  ParsedTable parsed = ParseTable(text.str());
+  ParsedTable parsed = ParseTable(file);
+  if (std::ferror(file)) {
+    return unreadable(errno);
+  }
   loaded.table = std::move(parsed.table);
   loaded.diagnostics = std::move(parsed.diagnostics);
   if (parsed.skuTablesRead) {

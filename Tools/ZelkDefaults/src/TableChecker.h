@@ -41,7 +41,13 @@ struct LoadedTable {
   size_t warnings = 0;
 };
 
-// Reads, parses and checks a table file.
+// The path that names standard input (and, for outputs, standard output).
+inline const std::string kStandardStream = "-";
+
+// The path as messages show it: standard input as "<stdin>".
+inline std::string DisplayName(const std::string &path) { return path == kStandardStream ? "<stdin>" : path; }
+
+// Reads, parses and checks a table file, or standard input for "-".
 LoadedTable LoadTable(const std::string &path);
 
 // "FILE:LINE:COLUMN: error: MESSAGE".

@@ -3,28 +3,19 @@
 
 #include "TableParser.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
-#include <regex>
 
 #include "Utf16Text.h"
+#include "YamlReader.h"
 
 namespace zelk::defaults {
 namespace {
 
 constexpr uint64_t kMaxUint16 = 0xFFFF;
 constexpr uint64_t kMaxUint32 = 0xFFFFFFFF;
-
-SourcePosition PositionOf(const YAML::Mark &mark) {
-  if (mark.is_null()) {
-    return {};
-  }
-  return {mark.line + 1, mark.column + 1};
-}
 
 std::string Hex(uint64_t value) {
   char text[24];
@@ -40,192 +31,227 @@ std::string After(const std::u16string &text, size_t index) {
   return index == 0 ? "at its start" : "after " + QuoteUtf16(text.substr(0, index));
 }
 
-// yaml-cpp rejects a \u escape that names a surrogate with this message; say
-// how to write such a character instead.
-std::string ExplainYamlError(const std::string &message) {
-  static const std::regex kInvalidUnicode("invalid unicode: ([0-9]+)");
-  std::smatch match;
-  if (std::regex_search(message, match, kInvalidUnicode)) {
-    unsigned long codePoint = std::stoul(match[1]);
-    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
-      char hint[160];
-      std::snprintf(hint, sizeof(hint),
-                    " (\\u%04lX is half of a UTF-16 surrogate pair: write the character itself, or a \\U escape "
-                    "with all eight digits)",
-                    codePoint);
-      return message + hint;
-    }
-  }
-  return message;
-}
-
 struct Field {
-  YAML::Node key;
-  YAML::Node value;
+  YamlNodePtr key;
+  YamlNodePtr value;
 };
 
 using Fields = std::map<std::string, Field>;
 
 class Parser {
  public:
-  ParsedTable Run(const std::string &yamlText);
+  ParsedTable Run(YamlReader &reader);
 
  private:
   void Report(Severity severity, SourcePosition position, std::string message) {
     result_.diagnostics.push_back({severity, position, std::move(message)});
   }
-  void Error(const YAML::Node &node, std::string message) {
-    Report(Severity::Error, PositionOf(node.Mark()), std::move(message));
+  void Error(const YamlNodePtr &node, std::string message) {
+    Report(Severity::Error, node->position, std::move(message));
   }
-  void Warning(const YAML::Node &node, std::string message) {
-    Report(Severity::Warning, PositionOf(node.Mark()), std::move(message));
+  void Warning(const YamlNodePtr &node, std::string message) {
+    Report(Severity::Warning, node->position, std::move(message));
   }
 
-  bool ReadFields(const YAML::Node &mapping, const char *what, const std::vector<std::string> &known, Fields *fields);
+  void ReadDocument(YamlReader &reader);
+  void ReadRootEntry(const YamlNodePtr &key, YamlReader *reader, YamlNodePtr value);
+  bool KnownKey(const YamlNodePtr &key, const char *what, const std::vector<std::string> &known);
+  bool ReadFields(const YamlNodePtr &mapping, const char *what, const std::vector<std::string> &known, Fields *fields);
   bool ReadNumber(const Field &field, uint64_t max, const char *rangeText, uint64_t *value);
   bool ReadText(const Field &field, const char *what, std::u16string *text);
-  void ReadSkuTable(const YAML::Node &node);
-  bool ReadAttribute(const YAML::Node &node, AttributeEntry *attribute);
+  void ReadSkuTable(const YamlNodePtr &node);
+  bool ReadAttribute(const YamlNodePtr &node, AttributeEntry *attribute);
   bool ReadTextValue(const Field &field, AttributeEntry *attribute);
   bool ReadBytesValue(const Field &field, AttributeEntry *attribute);
 
   ParsedTable result_;
+  std::map<std::string, int> rootKeys_;  // the line of each
+  bool skuTablesSeen_ = false;
 };
 
-bool Parser::ReadFields(const YAML::Node &mapping, const char *what, const std::vector<std::string> &known,
+bool Parser::ReadFields(const YamlNodePtr &mapping, const char *what, const std::vector<std::string> &known,
                         Fields *fields) {
   bool ok = true;
-  for (auto it = mapping.begin(); it != mapping.end(); ++it) {
-    // The iterator hands out a temporary pair: keep copies (nodes are handles).
-    const YAML::Node key = it->first;
-    const YAML::Node value = it->second;
-    if (!key.IsScalar()) {
-      Error(key, std::string("a key in ") + what + " must be plain text");
+  for (size_t item = 0; item + 1 < mapping->items.size(); item += 2) {
+    const YamlNodePtr &key = mapping->items[item];
+    const YamlNodePtr &value = mapping->items[item + 1];
+    if (!KnownKey(key, what, known)) {
       ok = false;
       continue;
     }
-    const std::string name = key.Scalar();
-    if (std::find(known.begin(), known.end(), name) == known.end()) {
-      std::string expected;
-      for (const std::string &candidate : known) {
-        expected += (expected.empty() ? "" : ", ") + candidate;
-      }
-      Error(key, "unknown key " + Quoted(name) + " in " + what + " (expected " + expected + ")");
-      ok = false;
-      continue;
-    }
-    auto [existing, inserted] = fields->emplace(name, Field{key, value});
+    auto [existing, inserted] = fields->emplace(key->Scalar(), Field{key, value});
     if (!inserted) {
-      Error(key, "duplicate key " + Quoted(name) + " (first given on line " +
-                     std::to_string(PositionOf(existing->second.key.Mark()).line) + ")");
+      Error(key, "duplicate key " + Quoted(key->Scalar()) + " (first given on line " +
+                     std::to_string(existing->second.key->position.line) + ")");
       ok = false;
     }
   }
   return ok;
 }
 
+bool Parser::KnownKey(const YamlNodePtr &key, const char *what, const std::vector<std::string> &known) {
+  if (!key->IsScalar()) {
+    Error(key, std::string("a key in ") + what + " must be plain text");
+    return false;
+  }
+  if (std::find(known.begin(), known.end(), key->Scalar()) == known.end()) {
+    std::string expected;
+    for (const std::string &candidate : known) {
+      expected += (expected.empty() ? "" : ", ") + candidate;
+    }
+    Error(key, "unknown key " + Quoted(key->Scalar()) + " in " + what + " (expected " + expected + ")");
+    return false;
+  }
+  return true;
+}
+
 bool Parser::ReadNumber(const Field &field, uint64_t max, const char *rangeText, uint64_t *value) {
-  const std::string name = field.key.Scalar();
-  if (!field.value.IsScalar() || !ParseNumber(field.value.Scalar(), value)) {
-    const std::string given = field.value.IsScalar() ? ", not " + Quoted(field.value.Scalar()) : "";
-    Error(field.value.IsNull() ? field.key : field.value,
+  const std::string name = field.key->Scalar();
+  if (!field.value->IsScalar() || !ParseNumber(field.value->Scalar(), value)) {
+    const std::string given = field.value->IsScalar() ? ", not " + Quoted(field.value->Scalar()) : "";
+    Error(field.value->IsNull() ? field.key : field.value,
           Quoted(name) + " must be a number from 0 to " + Hex(max) + " (decimal or 0x hexadecimal)" + given);
     return false;
   }
   if (*value > max) {
     Error(field.value,
-          Quoted(name) + " " + field.value.Scalar() + " does not fit in " + rangeText + " (0 to " + Hex(max) + ")");
+          Quoted(name) + " " + field.value->Scalar() + " does not fit in " + rangeText + " (0 to " + Hex(max) + ")");
     return false;
   }
   return true;
 }
 
-// Converts a scalar to UTF-16; reports what makes it unusable and warns of an
-// unpaired surrogate, which only raw surrogate bytes in the file can produce.
+// Converts a scalar to UTF-16 and reports what makes it unusable. The YAML
+// reader lets no surrogate through, raw or escaped, so the text is valid
+// UTF-16.
 bool Parser::ReadText(const Field &field, const char *what, std::u16string *text) {
-  Utf16Conversion conversion = Utf8ToUtf16(field.value.Scalar());
+  Utf16Conversion conversion = Utf8ToUtf16(field.value->Scalar());
   if (conversion.invalidByte) {
-    const auto byte = static_cast<unsigned char>(field.value.Scalar()[*conversion.invalidByte]);
+    const auto byte = static_cast<unsigned char>(field.value->Scalar()[*conversion.invalidByte]);
     Error(field.value, std::string(what) + " is not UTF-8: byte " + Hex(byte) + " " +
                            After(conversion.text, conversion.text.size()));
     return false;
-  }
-  if (std::optional<size_t> index = FindUnpairedSurrogate(conversion.text)) {
-    Warning(field.value, std::string(what) + " is not valid UTF-16 text: it holds the unpaired surrogate " +
-                             Hex(conversion.text[*index]) + " " + After(conversion.text, *index));
   }
   *text = std::move(conversion.text);
   return true;
 }
 
-ParsedTable Parser::Run(const std::string &yamlText) {
-  std::vector<YAML::Node> documents;
+ParsedTable Parser::Run(YamlReader &reader) {
   try {
-    documents = YAML::LoadAll(yamlText);
-  } catch (const YAML::ParserException &error) {
-    Report(Severity::Error, PositionOf(error.mark), "malformed YAML: " + ExplainYamlError(error.msg));
-    return std::move(result_);
-  } catch (const YAML::Exception &error) {
-    Report(Severity::Error, PositionOf(error.mark), "malformed YAML: " + error.msg);
-    return std::move(result_);
+    ReadDocument(reader);
+  } catch (const YamlError &error) {
+    // The reader cannot go on: what was read is not the whole table.
+    Report(Severity::Error, error.Position(), error.what());
+    result_.skuTablesRead = false;
   }
-
-  if (documents.empty() || documents.front().IsNull()) {
-    Report(Severity::Error, {1, 1}, "the file holds no table: expected a mapping with `sku-tables`");
-    return std::move(result_);
-  }
-  if (documents.size() > 1) {
-    Error(documents[1], "the file holds more than one YAML document; a table file holds one table");
-  }
-
-  const YAML::Node &root = documents.front();
-  if (!root.IsMap()) {
-    Error(root, "the file must hold a mapping with `sku-tables`");
-    return std::move(result_);
-  }
-
-  Fields fields;
-  ReadFields(root, "the table", {"version", "sku-tables"}, &fields);
-
-  if (auto version = fields.find("version"); version != fields.end()) {
-    uint64_t number = 0;
-    if (ReadNumber(version->second, kMaxUint16, "16 bits", &number)) {
-      result_.table.version = static_cast<uint16_t>(number);
-    }
-    result_.table.versionPosition = PositionOf(version->second.value.Mark());
-  }
-
-  auto skuTables = fields.find("sku-tables");
-  if (skuTables == fields.end()) {
-    Error(root, "the table has no `sku-tables`");
-    return std::move(result_);
-  }
-  const Field &list = skuTables->second;
-  result_.table.skuTablesPosition = PositionOf(list.key.Mark());
-  if (!list.value.IsSequence()) {
-    Error(list.value.IsNull() ? list.key : list.value,
-          "`sku-tables` must be a list of SKU tables (write `sku-tables: []` for none)");
-    return std::move(result_);
-  }
-  if (list.value.size() > kMaxUint16) {
-    Error(list.key,
-          "the table has " + std::to_string(list.value.size()) + " SKU tables; SkuTableCount holds at most 65535");
-  }
-  for (const YAML::Node &item : list.value) {
-    ReadSkuTable(item);
-  }
-  result_.skuTablesRead = true;
   return std::move(result_);
 }
 
-void Parser::ReadSkuTable(const YAML::Node &node) {
+void Parser::ReadDocument(YamlReader &reader) {
+  if (!reader.StartDocument()) {
+    Report(Severity::Error, {1, 1}, "the file holds no table: expected a mapping with `sku-tables`");
+    return;
+  }
+  SourcePosition rootPosition;
+  if (reader.EnterMapping(&rootPosition)) {
+    // The usual file: the table's fields one at a time from the stream, so
+    // that only one SKU table at a time is held as a tree.
+    while (!reader.AtEnd()) {
+      YamlNodePtr key = reader.ReadNode();
+      ReadRootEntry(key, &reader, nullptr);
+    }
+    reader.Leave();
+  } else {
+    YamlNodePtr root = reader.ReadNode();
+    rootPosition = root->position;
+    if (root->IsNull()) {
+      Report(Severity::Error, {1, 1}, "the file holds no table: expected a mapping with `sku-tables`");
+      return;
+    }
+    if (!root->IsMap()) {
+      Error(root, "the file must hold a mapping with `sku-tables`");
+      return;
+    }
+    for (size_t item = 0; item + 1 < root->items.size(); item += 2) {
+      ReadRootEntry(root->items[item], nullptr, root->items[item + 1]);
+    }
+  }
+  if (!skuTablesSeen_) {
+    Report(Severity::Error, rootPosition, "the table has no `sku-tables`");
+    result_.skuTablesRead = false;
+  }
+  SourcePosition another;
+  if (reader.NextDocument(&another)) {
+    Report(Severity::Error, another, "the file holds more than one YAML document; a table file holds one table");
+  }
+}
+
+// One key of the table and its value: from the tree when `value` is given,
+// otherwise next from the stream.
+void Parser::ReadRootEntry(const YamlNodePtr &key, YamlReader *reader, YamlNodePtr value) {
+  auto valueNode = [&]() {
+    if (!value) {
+      value = reader->ReadNode();
+    }
+    return value;
+  };
+  if (!KnownKey(key, "the table", {"version", "sku-tables"})) {
+    valueNode();
+    return;
+  }
+  const std::string &name = key->Scalar();
+  auto [first, inserted] = rootKeys_.emplace(name, key->position.line);
+  if (!inserted) {
+    Error(key, "duplicate key " + Quoted(name) + " (first given on line " + std::to_string(first->second) + ")");
+    valueNode();
+    return;
+  }
+
+  if (name == "version") {
+    const Field field{key, valueNode()};
+    uint64_t number = 0;
+    if (ReadNumber(field, kMaxUint16, "16 bits", &number)) {
+      result_.table.version = static_cast<uint16_t>(number);
+    }
+    result_.table.versionPosition = field.value->position;
+    return;
+  }
+
+  skuTablesSeen_ = true;
+  result_.table.skuTablesPosition = key->position;
+  size_t count = 0;
+  SourcePosition listPosition;
+  if (!value && reader->EnterSequence(&listPosition)) {
+    while (!reader->AtEnd()) {
+      ReadSkuTable(reader->ReadNode());
+      ++count;
+    }
+    reader->Leave();
+  } else {
+    const YamlNodePtr &list = valueNode();
+    if (!list->IsSequence()) {
+      Error(list->IsNull() ? key : list, "`sku-tables` must be a list of SKU tables (write `sku-tables: []` for none)");
+      return;
+    }
+    for (const YamlNodePtr &item : list->items) {
+      ReadSkuTable(item);
+    }
+    count = list->size();
+  }
+  if (count > kMaxUint16) {
+    Error(key, "the table has " + std::to_string(count) + " SKU tables; SkuTableCount holds at most 65535");
+  }
+  result_.skuTablesRead = true;
+}
+
+void Parser::ReadSkuTable(const YamlNodePtr &node) {
   SkuTableEntry skuTable;
-  skuTable.position = PositionOf(node.Mark());
+  skuTable.position = node->position;
   const size_t index = result_.table.skuTables.size();
   bool ok = true;
 
   Fields fields;
-  if (!node.IsMap()) {
+  if (!node->IsMap()) {
     Error(node, "a SKU table must be a mapping of `match`, `sku`, `namespace` and `attributes`");
     ok = false;
   } else {
@@ -239,14 +265,14 @@ void Parser::ReadSkuTable(const YAML::Node &node) {
     Error(matchType->second.key, "a SKU table has either `match` or `match-type`, not both");
     ok = false;
   } else if (match != fields.end()) {
-    const YAML::Node &value = match->second.value;
-    const std::string kind = value.IsScalar() ? value.Scalar() : "";
+    const YamlNodePtr &value = match->second.value;
+    const std::string kind = value->IsScalar() ? value->Scalar() : "";
     if (kind == "all" || kind == "only") {
       skuTable.matchType = (kind == "all") ? SKU_MATCH_ALL : SKU_MATCH_ONLY;
       kindKnown = true;
     } else {
-      Error(value.IsNull() ? match->second.key : value,
-            "`match` must be `all` or `only`" + (value.IsScalar() ? ", not " + Quoted(kind) : std::string()));
+      Error(value->IsNull() ? match->second.key : value,
+            "`match` must be `all` or `only`" + (value->IsScalar() ? ", not " + Quoted(kind) : std::string()));
       ok = false;
     }
   } else if (matchType != fields.end()) {
@@ -257,7 +283,7 @@ void Parser::ReadSkuTable(const YAML::Node &node) {
     } else {
       ok = false;
     }
-  } else if (node.IsMap()) {
+  } else if (node->IsMap()) {
     Error(node, "the SKU table has no `match` (`all` or `only`)");
     ok = false;
   }
@@ -280,33 +306,33 @@ void Parser::ReadSkuTable(const YAML::Node &node) {
   }
 
   if (auto nameSpace = fields.find("namespace"); nameSpace != fields.end()) {
-    const YAML::Node &value = nameSpace->second.value;
-    if (!value.IsScalar() || !ParseGuid(value.Scalar(), &skuTable.nameSpace)) {
-      Error(value.IsNull() ? nameSpace->second.key : value,
+    const YamlNodePtr &value = nameSpace->second.value;
+    if (!value->IsScalar() || !ParseGuid(value->Scalar(), &skuTable.nameSpace)) {
+      Error(value->IsNull() ? nameSpace->second.key : value,
             "`namespace` must be a GUID such as 5B1E6C0A-2F3D-4E8B-9A71-0C4D2E6F8A13" +
-                (value.IsScalar() ? std::string(", not ") + Quoted(value.Scalar())
-                 : value.IsMap()  ? std::string(" (quote a GUID in braces: YAML reads {...} as a mapping)")
+                (value->IsScalar() ? std::string(", not ") + Quoted(value->Scalar())
+                 : value->IsMap()  ? std::string(" (quote a GUID in braces: YAML reads {...} as a mapping)")
                                   : std::string()));
       ok = false;
     }
-  } else if (node.IsMap()) {
+  } else if (node->IsMap()) {
     Error(node, "the SKU table has no `namespace`");
     ok = false;
   }
 
   if (auto attributes = fields.find("attributes"); attributes != fields.end()) {
     const Field &list = attributes->second;
-    if (!list.value.IsSequence()) {
-      Error(list.value.IsNull() ? list.key : list.value,
+    if (!list.value->IsSequence()) {
+      Error(list.value->IsNull() ? list.key : list.value,
             "`attributes` must be a list of attributes (write `attributes: []` for none)");
       ok = false;
     } else {
-      if (list.value.size() > kMaxUint16) {
-        Error(list.key, "the SKU table has " + std::to_string(list.value.size()) +
+      if (list.value->size() > kMaxUint16) {
+        Error(list.key, "the SKU table has " + std::to_string(list.value->size()) +
                             " attributes; AttributeCount holds at most 65535");
         ok = false;
       }
-      for (const YAML::Node &item : list.value) {
+      for (const YamlNodePtr &item : list.value->items) {
         AttributeEntry attribute;
         if (ReadAttribute(item, &attribute)) {
           skuTable.attributes.push_back(std::move(attribute));
@@ -315,7 +341,7 @@ void Parser::ReadSkuTable(const YAML::Node &node) {
         }
       }
     }
-  } else if (node.IsMap()) {
+  } else if (node->IsMap()) {
     Error(node, "the SKU table has no `attributes` (write `attributes: []` for none)");
     ok = false;
   }
@@ -326,9 +352,9 @@ void Parser::ReadSkuTable(const YAML::Node &node) {
   result_.table.skuTables.push_back(std::move(skuTable));
 }
 
-bool Parser::ReadAttribute(const YAML::Node &node, AttributeEntry *attribute) {
-  attribute->position = PositionOf(node.Mark());
-  if (!node.IsMap()) {
+bool Parser::ReadAttribute(const YamlNodePtr &node, AttributeEntry *attribute) {
+  attribute->position = node->position;
+  if (!node->IsMap()) {
     Error(node, "an attribute must be a mapping of `name` and `value` or `bytes`");
     return false;
   }
@@ -339,11 +365,11 @@ bool Parser::ReadAttribute(const YAML::Node &node, AttributeEntry *attribute) {
   if (name == fields.end()) {
     Error(node, "the attribute has no `name`");
     ok = false;
-  } else if (!name->second.value.IsScalar()) {
-    Error(name->second.value.IsNull() ? name->second.key : name->second.value, "`name` must be text");
+  } else if (!name->second.value->IsScalar()) {
+    Error(name->second.value->IsNull() ? name->second.key : name->second.value, "`name` must be text");
     ok = false;
   } else {
-    attribute->position = PositionOf(name->second.value.Mark());
+    attribute->position = name->second.value->position;
     if (!ReadText(name->second, "the attribute name", &attribute->name)) {
       ok = false;
     } else if (attribute->name.empty()) {
@@ -374,11 +400,11 @@ bool Parser::ReadAttribute(const YAML::Node &node, AttributeEntry *attribute) {
 }
 
 bool Parser::ReadTextValue(const Field &field, AttributeEntry *attribute) {
-  if (field.value.IsNull()) {
+  if (field.value->IsNull()) {
     Error(field.key, "`value` is empty: write \"\" for an empty string, or `bytes: []` for no bytes");
     return false;
   }
-  if (!field.value.IsScalar()) {
+  if (!field.value->IsScalar()) {
     Error(field.value, "`value` must be text; give raw bytes under `bytes`");
     return false;
   }
@@ -402,14 +428,14 @@ bool Parser::ReadTextValue(const Field &field, AttributeEntry *attribute) {
 }
 
 bool Parser::ReadBytesValue(const Field &field, AttributeEntry *attribute) {
-  const YAML::Node &value = field.value;
-  if (value.IsSequence()) {
+  const YamlNodePtr &value = field.value;
+  if (value->IsSequence()) {
     bool ok = true;
-    for (const YAML::Node &item : value) {
+    for (const YamlNodePtr &item : value->items) {
       uint64_t number = 0;
-      if (!item.IsScalar() || !ParseNumber(item.Scalar(), &number) || number > 0xFF) {
+      if (!item->IsScalar() || !ParseNumber(item->Scalar(), &number) || number > 0xFF) {
         Error(item, "a byte must be a number from 0 to 0xFF" +
-                        (item.IsScalar() ? ", not " + Quoted(item.Scalar()) : std::string()));
+                        (item->IsScalar() ? ", not " + Quoted(item->Scalar()) : std::string()));
         ok = false;
         continue;
       }
@@ -418,9 +444,9 @@ bool Parser::ReadBytesValue(const Field &field, AttributeEntry *attribute) {
     if (!ok) {
       return false;
     }
-  } else if (value.IsScalar()) {
+  } else if (value->IsScalar()) {
     // A hex string: pairs of hex digits, blanks allowed between the pairs.
-    const std::string &hex = value.Scalar();
+    const std::string &hex = value->Scalar();
     std::string digits;
     for (size_t i = 0; i < hex.size(); ++i) {
       const char c = hex[i];
@@ -447,7 +473,7 @@ bool Parser::ReadBytesValue(const Field &field, AttributeEntry *attribute) {
       attribute->value.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
     }
   } else {
-    Error(value.IsNull() ? field.key : value,
+    Error(value->IsNull() ? field.key : value,
           "`bytes` must be a list of numbers or a text of hex digits (write `bytes: []` for no bytes)");
     return false;
   }
@@ -466,7 +492,15 @@ bool Parser::ReadBytesValue(const Field &field, AttributeEntry *attribute) {
 
 }  // namespace
 
-ParsedTable ParseTable(const std::string &yamlText) { return Parser().Run(yamlText); }
+ParsedTable ParseTable(const std::string &yamlText) {
+  YamlReader reader(yamlText);
+  return Parser().Run(reader);
+}
+
+ParsedTable ParseTable(FILE *file) {
+  YamlReader reader(file);
+  return Parser().Run(reader);
+}
 
 bool ParseGuid(const std::string &text, EFI_GUID *guid) {
   std::string body = text;

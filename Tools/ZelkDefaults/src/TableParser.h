@@ -9,6 +9,7 @@
 
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct ParsedTable {
 };
 
 ParsedTable ParseTable(const std::string &yamlText);
+// The same, read from an open file as it goes: the file is never held whole.
+ParsedTable ParseTable(FILE *file);
 
 // A GUID in registry format, 8-4-4-4-12 hexadecimal digits, braces optional.
 bool ParseGuid(const std::string &text, EFI_GUID *guid);

@@ -52,17 +52,39 @@ std::string ManySkuTables(size_t count) {
   return yaml;
 }
 
+// Each level lists the one before it ten times: 10^levels strings from a few
+// hundred bytes.
+std::string AliasBomb(int levels) {
+  std::string yaml = "a0: &a0 [xxxxxxxxxxxxxxxx";
+  for (int i = 1; i < 10; ++i) {
+    yaml += ", xxxxxxxxxxxxxxxx";
+  }
+  yaml += "]\n";
+  for (int level = 1; level < levels; ++level) {
+    const std::string before = "*a" + std::to_string(level - 1);
+    yaml += "a" + std::to_string(level) + ": &a" + std::to_string(level) + " [" + before;
+    for (int i = 1; i < 10; ++i) {
+      yaml += ", " + before;
+    }
+    yaml += "]\n";
+  }
+  return yaml + "sku-tables: []\n";
+}
+
 const std::vector<CheckCase> &Cases() {
   static const std::vector<CheckCase> cases = {
       // ---- Errors: the file is unusable ----
       {"MalformedYaml",
        "sku-tables: [\n  - match: all\n",
-       {"FILE:2:3: error: malformed YAML: illegal block entry", "FILE: 1 error, 0 warnings"},
+       {"FILE:2:3: error: malformed YAML: did not find expected node content (while parsing a flow node that begins on "
+        "line 2, column 3)",
+        "FILE: 1 error, 0 warnings"},
        2},
       {"SurrogateEscape",
        OneTable("      - name: A\n        value: \"\\uD83D\\uDE00\"\n"),
-       {"FILE:6:23: error: malformed YAML: invalid unicode: 55357 (\\uD83D is half of a UTF-16 surrogate pair: "
-        "write the character itself, or a \\U escape with all eight digits)",
+       {"FILE:6:19: error: malformed YAML: found invalid Unicode character escape code (a \\u escape cannot name half "
+        "of a UTF-16 surrogate pair: write the character itself, or a \\U escape with all eight digits) (while "
+        "parsing a quoted scalar that begins on line 6, column 16)",
         "FILE: 1 error, 0 warnings"},
        2},
       {"EmptyFile",
@@ -180,7 +202,8 @@ const std::vector<CheckCase> &Cases() {
        2},
       {"ValueNotUtf8",
        OneTable("      - name: A\n        value: \"Ena\xff\"\n"),
-       {"FILE:6:16: error: the value is not UTF-8: byte 0xFF after \"Ena\"", "FILE: 1 error, 0 warnings"},
+       {"FILE:6:20: error: malformed YAML: invalid leading UTF-8 octet: 0xFF (byte 130 of the file)",
+        "FILE: 1 error, 0 warnings"},
        2},
       {"ValueAndBytes",
        OneTable("      - name: A\n        value: x\n        bytes: [1]\n"),
@@ -226,6 +249,61 @@ const std::vector<CheckCase> &Cases() {
       {"BytesValueTooLong",
        OneTable("      - name: A\n        bytes: " + std::string(65536 * 2, 'a') + "\n"),
        {"FILE:6:16: error: the value has 65536 bytes; ValueSize holds at most 65535", "FILE: 1 error, 0 warnings"},
+       2},
+
+      // ---- Errors: bytes and constructs that YAML does not allow or the tool does not read ----
+      // Each would otherwise reach the table changed, or as a guess.
+      {"RawSurrogateInText",
+       OneTable("      - name: A\n        value: \"x\xed\xa0\x80y\"\n"),
+       {"FILE:6:18: error: malformed YAML: invalid Unicode character: 0xD800 (byte 128 of the file)",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"RawSurrogateInName",
+       OneTable("      - name: \"\xed\xb0\x80\"\n        value: x\n"),
+       {"FILE:5:16: error: malformed YAML: invalid Unicode character: 0xDC00 (byte 110 of the file)",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"RawNulInPlainText",
+       OneTable(std::string("      - name: A\n        value: Ab\0bc\n", 34)),
+       {"FILE:6:18: error: malformed YAML: control characters are not allowed: 0x0 (byte 128 of the file)",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"QuotedTextLeftOpen",
+       OneTable("      - name: A\n        value: \"Abc\n"),
+       {"FILE:7:1: error: malformed YAML: found unexpected end of stream (while scanning a quoted scalar that begins "
+        "on line 6, column 16)",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"BinaryTag",
+       OneTable("      - name: A\n        value: !!binary AQID\n"),
+       {"FILE:6:16: error: the YAML tag `tag:yaml.org,2002:binary` is not supported: a table file holds plain text, "
+        "numbers and lists (give raw bytes under `bytes`)",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"LocalTagOnAMapping",
+       OneTable("      - !local {name: A, value: x}\n"),
+       {"FILE:5:9: error: the YAML tag `!local` is not supported: a table file holds plain text, numbers and lists "
+        "(give raw bytes under `bytes`)",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"AliasWithoutAnchor",
+       OneTable("      - {name: A, value: *missing}\n"),
+       {"FILE:5:26: error: the alias `*missing` names no anchor `&missing` before it", "FILE: 1 error, 0 warnings"},
+       2},
+      {"NestedTooDeep",
+       "sku-tables: " + std::string(100, '[') + std::string(100, ']') + "\n",
+       {"FILE:1:76: error: the YAML nests deeper than 64 levels", "FILE: 1 error, 0 warnings"},
+       2},
+      {"AliasesThatExpandWithoutEnd",
+       AliasBomb(12),
+       {"FILE:1:1: error: unknown key `a0` in the table (expected version, sku-tables)",
+        "FILE:2:1: error: unknown key `a1` in the table (expected version, sku-tables)",
+        "FILE:3:1: error: unknown key `a2` in the table (expected version, sku-tables)",
+        "FILE:4:1: error: unknown key `a3` in the table (expected version, sku-tables)",
+        "FILE:5:1: error: unknown key `a4` in the table (expected version, sku-tables)",
+        "FILE:5:35: error: the aliases up to `*a3` repeat 1216596 bytes of YAML, more than the file holds itself (404 "
+        "bytes read) plus 1048576: a table file may not expand that far",
+        "FILE: 6 errors, 0 warnings"},
        2},
 
       // ---- Warnings: valid, but not what the author can have meant ----
@@ -293,17 +371,6 @@ const std::vector<CheckCase> &Cases() {
        OneTable("      - name: A\n        value: \"Ab\\0cd\"\n"),
        {"FILE:6:16: warning: the text holds a NUL character after \"Ab\": readers of the string stop there, though "
         "all 12 bytes are handed out",
-        "FILE: 0 errors, 1 warning"},
-       1},
-      {"UnpairedSurrogateInText",
-       OneTable("      - name: A\n        value: \"x\xed\xa0\x80y\"\n"),
-       {"FILE:6:16: warning: the value is not valid UTF-16 text: it holds the unpaired surrogate 0xD800 after \"x\"",
-        "FILE: 0 errors, 1 warning"},
-       1},
-      {"UnpairedSurrogateInName",
-       OneTable("      - name: \"\xed\xb0\x80\"\n        value: x\n"),
-       {"FILE:5:15: warning: the attribute name is not valid UTF-16 text: it holds the unpaired surrogate 0xDC00 at "
-        "its start",
         "FILE: 0 errors, 1 warning"},
        1},
       {"EmptyBytes",

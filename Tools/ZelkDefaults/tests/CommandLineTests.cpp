@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"EmitCHelp", {"emit-c", "--help"}, 0, "--hook"}, CommandCase{"NoSubcommand", {}, 2, "subcommand"},
         CommandCase{"UnknownSubcommand", {"lint", kSampleTable}, 2, "A subcommand is required"},
         CommandCase{"CheckClean", {"check", kSampleTable}, 0, ": no findings ("},
-        CommandCase{"CheckWarnings", {"check", kOddTable}, 1, "0 errors, 5 warnings"},
+        CommandCase{"CheckWarnings", {"check", kOddTable}, 1, "0 errors, 4 warnings"},
         CommandCase{"CheckUnreadable", {"check", "/nonexistent.yaml"}, 2, "cannot read the file"},
         CommandCase{"QueryOverride",
                     {"query", kSampleTable, "--namespace", kSetupNamespace, "--name", "CECriticalSEL", "--sku", "2",
