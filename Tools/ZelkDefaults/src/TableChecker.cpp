@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <tuple>
+#include <string_view>
+#include <unordered_map>
 
 #include "TableParser.h"
 #include "Utf16Text.h"
@@ -25,15 +25,49 @@ bool IsUsable(const SkuTableEntry &skuTable) {
 
 std::string GuidKey(const EFI_GUID &guid) { return std::string(reinterpret_cast<const char *>(&guid), sizeof(guid)); }
 
-// One pass in search order. For every namespace and name the checker keeps
-// the first SKU table that answers it for all SKUs, and for each SKU the
-// first `only` table; an attribute that one of those precedes is never
-// reached.
+constexpr size_t kNone = SIZE_MAX;
+
+// A name in a namespace (and, for `only` tables, a SKU). The name is a view
+// of the table's own text: the checker copies no name.
+struct NameKey {
+  size_t nameSpace;
+  uint32_t sku;  // UINT32_MAX when no SKU
+  std::u16string_view name;
+  bool operator==(const NameKey &other) const {
+    return nameSpace == other.nameSpace && sku == other.sku && name == other.name;
+  }
+};
+
+struct NameKeyHash {
+  size_t operator()(const NameKey &key) const {
+    return std::hash<std::u16string_view>()(key.name) ^ (key.nameSpace * 0x9E3779B97F4A7C15ULL) ^
+           (static_cast<size_t>(key.sku) << 17);
+  }
+};
+
+// Where a name was seen: the first `all` table that answers it, and the SKU
+// table and line where it was last met, to find duplicates within a table.
+struct NameRecord {
+  size_t firstAll = kNone;
+  size_t lastTable = kNone;
+  int lastLine = 0;
+};
+
+// One pass in search order, one hash lookup per attribute. For every
+// namespace and name the checker keeps the first SKU table that answers it
+// for all SKUs, and for each SKU the first `only` table; an attribute that
+// one of those precedes is never reached.
 class Checker {
  public:
   Checker(const DefaultTable &table, const std::vector<size_t> &broken) : table_(table) {
-    for (size_t index = 0; index < table.skuTables.size(); ++index) {
-      checked_.push_back(std::find(broken.begin(), broken.end(), index) == broken.end());
+    checked_.assign(table.skuTables.size(), true);
+    size_t attributes = 0;
+    for (const SkuTableEntry &skuTable : table.skuTables) {
+      attributes += skuTable.attributes.size();
+    }
+    names_.reserve(attributes);
+    for (size_t index : broken) {
+      checked_[index] = false;
     }
   }
 
@@ -55,9 +89,6 @@ class Checker {
   }
 
  private:
-  using NameKey = std::pair<std::string, std::u16string>;
-  using SkuNameKey = std::tuple<std::string, std::u16string, uint16_t>;
-
   void Warn(SourcePosition position, std::string message) {
     findings_.push_back({Severity::Warning, position, std::move(message)});
   }
@@ -66,6 +97,10 @@ class Checker {
     const SkuTableEntry &skuTable = table_.skuTables[index];
     return "SKU table " + std::to_string(index) + " (" + DescribeMatch(skuTable) + ", line " +
            std::to_string(skuTable.position.line) + ")";
+  }
+
+  size_t NamespaceIndex(const EFI_GUID &guid) {
+    return namespaces_.emplace(GuidKey(guid), namespaces_.size()).first->second;
   }
 
   void CheckSkuTable(size_t index) {
@@ -83,53 +118,44 @@ class Checker {
       return;
     }
 
-    const std::string nameSpace = GuidKey(skuTable.nameSpace);
-    std::map<std::u16string, size_t> firstInThisTable;
+    const size_t nameSpace = NamespaceIndex(skuTable.nameSpace);
     for (const AttributeEntry &attribute : skuTable.attributes) {
-      const std::string subject = "attribute " + QuoteUtf16(attribute.name) + " is never answered: ";
-      auto [earlier, isFirst] = firstInThisTable.emplace(attribute.name, attribute.position.line);
-      if (!isFirst) {
-        Warn(attribute.position, subject + "an earlier attribute of this SKU table (line " +
-                                     std::to_string(earlier->second) + ") has the same name");
+      auto subject = [&]() { return "attribute " + QuoteUtf16(attribute.name) + " is never answered: "; };
+      NameRecord &record = names_[NameKey{nameSpace, UINT32_MAX, attribute.name}];
+      if (record.lastTable == index) {
+        Warn(attribute.position, subject() + "an earlier attribute of this SKU table (line " +
+                                     std::to_string(record.lastLine) + ") has the same name");
         continue;
       }
+      record.lastTable = index;
+      record.lastLine = attribute.position.line;
 
-      auto all = firstAll_.find({nameSpace, attribute.name});
       if (skuTable.matchType == SKU_MATCH_ALL) {
         // `only` tables before an `all` table refine it for their SKU: that
         // is the intended layout, and they cannot take all 65536 SKUs.
-        if (all != firstAll_.end()) {
-          Warn(attribute.position, subject + Reference(all->second) + " answers it first for every SKU");
+        if (record.firstAll != kNone) {
+          Warn(attribute.position, subject() + Reference(record.firstAll) + " answers it first for every SKU");
+        } else {
+          record.firstAll = index;
         }
         continue;
       }
-      auto only = firstOnly_.find({nameSpace, attribute.name, skuTable.skuId});
-      std::optional<size_t> first;
-      if (all != firstAll_.end()) {
-        first = all->second;
-      }
-      if (only != firstOnly_.end() && (!first || only->second < *first)) {
-        first = only->second;
-      }
-      if (first) {
-        Warn(attribute.position, subject + "for SKU " + SkuText(skuTable.skuId) + ", the only SKU this table serves, " +
-                                     Reference(*first) + " answers it first");
-      }
-    }
-
-    for (const auto &[name, line] : firstInThisTable) {
-      if (skuTable.matchType == SKU_MATCH_ALL) {
-        firstAll_.emplace(NameKey{nameSpace, name}, index);
+      size_t &firstOnly = firstOnly_.emplace(NameKey{nameSpace, skuTable.skuId, attribute.name}, kNone).first->second;
+      const size_t first = std::min(record.firstAll, firstOnly);
+      if (first != kNone) {
+        Warn(attribute.position, subject() + "for SKU " + SkuText(skuTable.skuId) + ", the only SKU this table serves, " +
+                                     Reference(first) + " answers it first");
       } else {
-        firstOnly_.emplace(SkuNameKey{nameSpace, name, skuTable.skuId}, index);
+        firstOnly = index;
       }
     }
   }
 
   const DefaultTable &table_;
   std::vector<bool> checked_;
-  std::map<NameKey, size_t> firstAll_;
-  std::map<SkuNameKey, size_t> firstOnly_;
+  std::unordered_map<std::string, size_t> namespaces_;
+  std::unordered_map<NameKey, NameRecord, NameKeyHash> names_;
+  std::unordered_map<NameKey, size_t, NameKeyHash> firstOnly_;
   std::vector<Diagnostic> findings_;
 };
 

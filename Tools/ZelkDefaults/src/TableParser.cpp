@@ -332,6 +332,7 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
                             " attributes; AttributeCount holds at most 65535");
         ok = false;
       }
+      skuTable.attributes.reserve(list.value->items.size());
       for (const YamlNodePtr &item : list.value->items) {
         AttributeEntry attribute;
         if (ReadAttribute(item, &attribute)) {
