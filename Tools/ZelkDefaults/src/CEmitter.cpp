@@ -3,12 +3,15 @@
 
 #include "CEmitter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <regex>
-#include <set>
+#include <iterator>
+#include <sstream>
+#include <string_view>
+#include <unordered_map>
 
+#include "OutputFiles.h"
 #include "TableChecker.h"
 #include "Utf16Text.h"
 
@@ -105,19 +108,6 @@ std::string GuidInitializer(const EFI_GUID &guid) {
   return text;
 }
 
-std::string UpperSnake(const std::string &name) {
-  std::string out;
-  for (size_t i = 0; i < name.size(); ++i) {
-    const auto c = static_cast<unsigned char>(name[i]);
-    if (std::isupper(c) && i > 0 && (std::islower(static_cast<unsigned char>(name[i - 1])) ||
-                                     std::isdigit(static_cast<unsigned char>(name[i - 1])))) {
-      out += '_';
-    }
-    out += std::isalnum(c) ? static_cast<char>(std::toupper(c)) : '_';
-  }
-  return out;
-}
-
 // A stable FILE_GUID per library name: FNV-1a over the name, twice with
 // different seeds, marked as a name-derived (version 8) GUID.
 std::string FileGuid(const std::string &baseName) {
@@ -144,18 +134,50 @@ class Emitter {
  public:
   Emitter(const DefaultTable &table, const EmitSettings &settings) : table_(table), settings_(settings) {}
 
-  GeneratedC Run() {
-    GeneratedC generated;
-    generated.source = Source();
+  std::string Companion() const { return settings_.hook ? Inf() : Header(); }
+
+  // The source goes out one SKU table at a time: a large table is never
+  // held as text.
+  void Source(std::ostream &out) {
+    std::string text = GeneratedLine("//") + "\n/** @file\n";
     if (settings_.hook) {
-      generated.companion = Inf();
-      generated.companionExtension = ".inf";
+      text += "  The built-in table hook with the default table of " + settings_.tableFileName +
+              " linked in:\n  the platform attribute defaults driver publishes both of its protocols at entry.\n";
     } else {
-      generated.companion = Header();
-      generated.companionExtension = ".h";
+      text += "  The default table of " + settings_.tableFileName + " as constant data, for a provider\n" +
+              "  module to register with the platform attribute defaults driver.\n";
     }
-    return generated;
+    text += "  " + std::to_string(table_.skuTables.size()) + " SKU tables, " + std::to_string(AttributeCount()) +
+            " attributes.\n**/\n\n#include <Uefi.h>\n";
+    text += settings_.hook ? "#include <Library/BuiltInPlatformDefaultTableLib.h>\n\n"
+                           : "#include <ZelkPlatformDefaultTable.h>\n\n";
+    out << text;
+    Namespaces(out);
+    for (size_t index = 0; index < table_.skuTables.size(); ++index) {
+      out << SkuTableData(index);
+    }
+    SkuTableRecords(out);
+    text.clear();
+    if (!settings_.hook) {
+      // Declared here too, so that the file compiles on its own.
+      text += "extern CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  " + settings_.symbol + ";\n\n";
+    }
+    text += RootRecord();
+    if (settings_.hook) {
+      text +=
+          "\n/**\n"
+          "  Return the default table of " + settings_.tableFileName + ", which is constant data of this\n"
+          "  library and stays valid for the rest of boot services.\n\n"
+          "  @param[out] Table  Receives the table.\n\n"
+          "  @retval EFI_SUCCESS  *Table points to the table.\n"
+          "**/\n"
+          "EFI_STATUS\nEFIAPI\nGetBuiltInPlatformDefaultTable (\n"
+          "  OUT CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  **Table\n  )\n{\n"
+          "  *Table = &" + settings_.symbol + ";\n  return EFI_SUCCESS;\n}\n";
+    }
+    out << text;
   }
+
 
  private:
   std::string GeneratedLine(const char *commentLead) const {
@@ -171,30 +193,26 @@ class Emitter {
     return count;
   }
 
+  static std::string GuidKey(const EFI_GUID &guid) {
+    return std::string(reinterpret_cast<const char *>(&guid), sizeof(guid));
+  }
+
   // Namespaces in order of first use, each defined once.
-  std::string Namespaces() {
-    std::string text;
+  void Namespaces(std::ostream &out) {
+    bool first = true;
     for (const SkuTableEntry &skuTable : table_.skuTables) {
-      bool known = false;
-      for (const EFI_GUID &guid : namespaces_) {
-        known = known || SameGuid(guid, skuTable.nameSpace);
-      }
-      if (!known) {
-        text += "STATIC CONST EFI_GUID  mNamespace" + std::to_string(namespaces_.size()) +
-                "Guid = " + GuidInitializer(skuTable.nameSpace) + ";\n";
-        namespaces_.push_back(skuTable.nameSpace);
+      const size_t index = namespaces_.size();
+      if (namespaces_.emplace(GuidKey(skuTable.nameSpace), index).second) {
+        out << (first ? "//\n// Attribute namespaces.\n//\n" : "") << "STATIC CONST EFI_GUID  mNamespace" << index
+            << "Guid = " << GuidInitializer(skuTable.nameSpace) << ";\n";
+        first = false;
       }
     }
-    return text.empty() ? text : "//\n// Attribute namespaces.\n//\n" + text + "\n";
+    out << (first ? "" : "\n");
   }
 
   std::string NamespaceName(const EFI_GUID &guid) const {
-    for (size_t i = 0; i < namespaces_.size(); ++i) {
-      if (SameGuid(namespaces_[i], guid)) {
-        return "mNamespace" + std::to_string(i) + "Guid";
-      }
-    }
-    return "";
+    return "mNamespace" + std::to_string(namespaces_.at(GuidKey(guid))) + "Guid";
   }
 
   std::string SkuTableData(size_t index) const {
@@ -228,23 +246,23 @@ class Emitter {
     return text + "\nSTATIC CONST PLATFORM_DEFAULT_ATTRIBUTE  " + prefix + "Attributes[] = {\n" + records + "};\n\n";
   }
 
-  std::string SkuTableRecords() const {
+  void SkuTableRecords(std::ostream &out) const {
     if (table_.skuTables.empty()) {
-      return "";
+      return;
     }
-    std::string text = "STATIC CONST PLATFORM_DEFAULT_SKU_TABLE  mSkuTables[] = {\n";
+    out << "STATIC CONST PLATFORM_DEFAULT_SKU_TABLE  mSkuTables[] = {\n";
     for (size_t index = 0; index < table_.skuTables.size(); ++index) {
       const SkuTableEntry &skuTable = table_.skuTables[index];
       std::string matchType = skuTable.matchType == SKU_MATCH_ALL    ? "SKU_MATCH_ALL"
                               : skuTable.matchType == SKU_MATCH_ONLY ? "SKU_MATCH_ONLY"
                                                                      : std::to_string(skuTable.matchType);
       const bool empty = skuTable.attributes.empty();
-      text += "  { " + matchType + ", " + Format("0x%04llX", skuTable.skuId) + ", &" +
-              NamespaceName(skuTable.nameSpace) + ", " + std::to_string(skuTable.attributes.size()) + ", " +
-              (empty ? std::string("NULL") : "mSku" + std::to_string(index) + "Attributes") + " }" +
-              (index + 1 < table_.skuTables.size() ? "," : "") + "\n";
+      out << "  { " + matchType + ", " + Format("0x%04llX", skuTable.skuId) + ", &" +
+                 NamespaceName(skuTable.nameSpace) + ", " + std::to_string(skuTable.attributes.size()) + ", " +
+                 (empty ? std::string("NULL") : "mSku" + std::to_string(index) + "Attributes") + " }" +
+                 (index + 1 < table_.skuTables.size() ? "," : "") + "\n";
     }
-    return text + "};\n\n";
+    out << "};\n\n";
   }
 
   std::string RootRecord() const {
@@ -256,51 +274,15 @@ class Emitter {
            (table_.skuTables.empty() ? "NULL" : "mSkuTables") + "\n};\n";
   }
 
-  std::string Source() {
-    std::string text = GeneratedLine("//") + "\n/** @file\n";
-    if (settings_.hook) {
-      text += "  The built-in table hook with the default table of " + settings_.tableFileName +
-              " linked in:\n  the platform attribute defaults driver publishes both of its protocols at entry.\n";
-    } else {
-      text += "  The default table of " + settings_.tableFileName + " as constant data, for a provider\n" +
-              "  module to register with the platform attribute defaults driver.\n";
-    }
-    text += "  " + std::to_string(table_.skuTables.size()) + " SKU tables, " + std::to_string(AttributeCount()) +
-            " attributes.\n**/\n\n#include <Uefi.h>\n";
-    text += settings_.hook ? "#include <Library/BuiltInPlatformDefaultTableLib.h>\n\n"
-                           : "#include <ZelkPlatformDefaultTable.h>\n\n";
-    text += Namespaces();
-    for (size_t index = 0; index < table_.skuTables.size(); ++index) {
-      text += SkuTableData(index);
-    }
-    text += SkuTableRecords();
-    if (!settings_.hook) {
-      // Declared here too, so that the file compiles on its own.
-      text += "extern CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  " + settings_.symbol + ";\n\n";
-    }
-    text += RootRecord();
-    if (settings_.hook) {
-      text +=
-          "\n/**\n"
-          "  Return the default table of " + settings_.tableFileName + ", which is constant data of this\n"
-          "  library and stays valid for the rest of boot services.\n\n"
-          "  @param[out] Table  Receives the table.\n\n"
-          "  @retval EFI_SUCCESS  *Table points to the table.\n"
-          "**/\n"
-          "EFI_STATUS\nEFIAPI\nGetBuiltInPlatformDefaultTable (\n"
-          "  OUT CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  **Table\n  )\n{\n"
-          "  *Table = &" + settings_.symbol + ";\n  return EFI_SUCCESS;\n}\n";
-    }
-    return text;
-  }
 
+  // `#pragma once`, as current MdePkg headers have it: a guard made from the
+  // file's name could be the guard of another header.
   std::string Header() const {
-    const std::string guard = UpperSnake(settings_.baseName) + "_H_";
     return GeneratedLine("//") + "\n/** @file\n  The default table of " + settings_.tableFileName +
-           ", defined in " + settings_.sourceFileName + ".\n**/\n\n#ifndef " + guard + "\n#define " + guard +
-           "\n\n#include <Uefi.h>\n#include <ZelkPlatformDefaultTable.h>\n\n"
+           ", defined in " + settings_.sourceFileName + ".\n**/\n\n#pragma once\n\n"
+           "#include <Uefi.h>\n#include <ZelkPlatformDefaultTable.h>\n\n"
            "///\n/// Register with the platform attribute defaults driver's registration protocol.\n///\n"
-           "extern CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  " + settings_.symbol + ";\n\n#endif\n";
+           "extern CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  " + settings_.symbol + ";\n";
   }
 
   std::string Inf() const {
@@ -326,7 +308,7 @@ class Emitter {
 
   const DefaultTable &table_;
   const EmitSettings &settings_;
-  std::vector<EFI_GUID> namespaces_;
+  std::unordered_map<std::string, size_t> namespaces_;
 };
 
 std::string FileNameOf(const std::string &path) {
@@ -340,40 +322,77 @@ std::string StemOf(const std::string &path) {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-bool WriteFile(const std::string &path, const std::string &text, std::ostream &err) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  if (!file) {
-    err << "error: cannot write " << path << "\n";
+// A letter, then letters, digits and underscores; no run of two
+// underscores, which C++ reserves anywhere in a name.
+bool IsPlainIdentifier(const std::string &name) {
+  if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) {
     return false;
+  }
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (!(std::isalnum(c) || c == '_') || (c == '_' && i > 0 && name[i - 1] == '_') || c >= 0x80) {
+      return false;
+    }
   }
   return true;
 }
 
+// Keywords of C11, C++17 and C++20, and the names that compilers predefine
+// as macros in their GNU dialects.
+const char *const kKeywords[] = {
+    "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch", "char",
+    "char8_t", "char16_t", "char32_t", "class", "co_await", "co_return", "co_yield", "compl", "concept", "const",
+    "consteval", "constexpr", "constinit", "const_cast", "continue", "decltype", "default", "delete", "do", "double",
+    "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for", "friend", "goto", "if",
+    "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq", "nullptr", "operator", "or",
+    "or_eq", "private", "protected", "public", "register", "reinterpret_cast", "requires", "restrict", "return",
+    "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct", "switch", "template", "this",
+    "thread_local", "throw", "true", "try", "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual",
+    "void", "volatile", "wchar_t", "while", "xor", "xor_eq", "main", "linux", "unix", "i386"};
+
+// Everything that the project's public headers and our EDK II stand-in
+// declare at file scope or define as a macro, listed at build time.
+const char *const kHeaderNames[] = {
+#include "HeaderNames.inc"
+};
+
+bool Among(const std::string &name, const char *const *begin, const char *const *end) {
+  return std::find_if(begin, end, [&](const char *candidate) { return name == candidate; }) != end;
+}
+
+bool StartsWith(const std::string &text, const char *prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The names a user may give are bounded: long enough for any real name,
+// short enough for every compiler and linker of the field.
+constexpr size_t kMaxNameLength = 255;
+
+std::string StandardStream(const std::string &path) { return path == kStandardStream ? "" : path; }
+
 }  // namespace
 
-GeneratedC EmitC(const DefaultTable &table, const EmitSettings &settings) { return Emitter(table, settings).Run(); }
+GeneratedC EmitC(const DefaultTable &table, const EmitSettings &settings) {
+  Emitter emitter(table, settings);
+  std::ostringstream source;
+  emitter.Source(source);
+  return {source.str(), emitter.Companion(), settings.hook ? ".inf" : ".h"};
+}
 
 std::string CheckSymbol(const std::string &symbol) {
-  static const std::regex kIdentifier("[A-Za-z][A-Za-z0-9_]*");
-  static const std::regex kGeneratedName("mNamespace[0-9]+Guid|mSku[0-9]+(Name|Value)[0-9]+|mSku[0-9]+Attributes|"
-                                         "mSkuTables|GetBuiltInPlatformDefaultTable");
-  static const std::set<std::string> kReserved = {
-      "auto",    "break",     "case",     "char",     "const",    "continue", "default",  "do",
-      "double",  "else",      "enum",     "extern",   "float",    "for",      "goto",     "if",
-      "inline",  "int",       "long",     "register", "restrict", "return",   "short",    "signed",
-      "sizeof",  "static",    "struct",   "switch",   "typedef",  "union",    "unsigned", "void",
-      "volatile", "while",    "CONST",    "STATIC",   "VOID",     "IN",       "OUT",      "OPTIONAL",
-      "EFIAPI",  "NULL",      "TRUE",     "FALSE"};
-  if (!std::regex_match(symbol, kIdentifier)) {
-    return "--name must be a C identifier (a letter, then letters, digits and underscores)";
+  if (symbol.size() > kMaxNameLength) {
+    return "--name is " + std::to_string(symbol.size()) + " characters long; a C name here has at most " +
+           std::to_string(kMaxNameLength);
   }
-  if (kReserved.count(symbol) != 0) {
-    return "--name `" + symbol + "` is a C keyword or a framework macro";
+  if (!IsPlainIdentifier(symbol)) {
+    return "--name must be a C identifier (a letter, then letters, digits and single underscores)";
   }
-  if (std::regex_match(symbol, kGeneratedName)) {
-    return "--name `" + symbol + "` is a name the generated file uses itself";
+  if (Among(symbol, std::begin(kKeywords), std::end(kKeywords))) {
+    return "--name `" + symbol + "` is a keyword of C or C++, or a compiler's predefined macro";
+  }
+  if (Among(symbol, std::begin(kHeaderNames), std::end(kHeaderNames))) {
+    return "--name `" + symbol + "` is already a name of the headers the generated file is built with";
+  }
+  if (StartsWith(symbol, "mSku") || StartsWith(symbol, "mNamespace") || symbol == "GetBuiltInPlatformDefaultTable") {
+    return "--name `" + symbol + "` is a name the generated file uses itself (mSku..., mNamespace...)";
   }
   return "";
 }
@@ -381,42 +400,65 @@ std::string CheckSymbol(const std::string &symbol) {
 int RunEmitC(const EmitOptions &options, std::ostream &out, std::ostream &err) {
   LoadedTable loaded = LoadTable(options.file);
   for (const Diagnostic &diagnostic : loaded.diagnostics) {
-    err << FormatDiagnostic(options.file, diagnostic) << "\n";
+    err << FormatDiagnostic(DisplayName(options.file), diagnostic) << "\n";
   }
   if (loaded.errors > 0) {
     return kExitUnusable;
   }
 
+  const bool toStandardOutput = !options.output || *options.output == kStandardStream;
   EmitSettings settings;
-  settings.tableFileName = FileNameOf(options.file);
+  settings.tableFileName = options.file == kStandardStream ? "<stdin>" : FileNameOf(options.file);
   settings.hook = options.hook;
   settings.symbol = options.symbol.value_or(options.hook ? kDefaultHookSymbol : kDefaultProviderSymbol);
-  settings.baseName = StemOf(options.output.value_or(options.file));
-  settings.sourceFileName = options.output ? FileNameOf(*options.output) : settings.baseName + ".c";
+  settings.baseName = StemOf(toStandardOutput ? StandardStream(options.file) : *options.output);
+  if (settings.baseName.empty()) {
+    settings.baseName = "Table";
+  }
+  settings.sourceFileName = toStandardOutput ? settings.baseName + ".c" : FileNameOf(*options.output);
   if (std::string problem = CheckSymbol(settings.symbol); !problem.empty()) {
     err << "error: " << problem << "\n";
     return kExitUnusable;
   }
-  static const std::regex kBaseName("[A-Za-z][A-Za-z0-9_]*");
-  if (options.output && !std::regex_match(settings.baseName, kBaseName)) {
-    err << "error: the output's name `" << settings.baseName
-        << "` must be usable as a C and module name (a letter, then letters, digits and underscores)\n";
+  // The stem is the library's BASE_NAME.
+  if (!toStandardOutput && options.hook &&
+      (settings.baseName.size() > kMaxNameLength || !IsPlainIdentifier(settings.baseName))) {
+    err << "error: the output's name `" << settings.baseName.substr(0, 80) << (settings.baseName.size() > 80 ? "..." : "")
+        << "` must be usable as a module name (a letter, then letters, digits and single underscores, at most "
+        << kMaxNameLength << " characters)\n";
     return kExitUnusable;
   }
 
-  GeneratedC generated = EmitC(loaded.table, settings);
-  if (!options.output) {
-    out << generated.source;
+  Emitter emitter(loaded.table, settings);
+  if (toStandardOutput) {
+    emitter.Source(out);
     return kExitSuccess;
   }
+
   const std::string &source = *options.output;
   const size_t dot = source.find_last_of('.');
-  const bool hasExtension = dot != std::string::npos && dot > source.find_last_of('/') + 1;
-  const std::string companion = (hasExtension ? source.substr(0, dot) : source) + generated.companionExtension;
-  if (!WriteFile(source, generated.source, err) || !WriteFile(companion, generated.companion, err)) {
+  const size_t slash = source.find_last_of('/');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  const std::string companion = (hasExtension ? source.substr(0, dot) : source) + (options.hook ? ".inf" : ".h");
+  if (options.file != kStandardStream && (SameFile(source, options.file) || SameFile(companion, options.file))) {
+    err << "error: -o " << source << " would overwrite the table file " << options.file << "\n";
     return kExitUnusable;
   }
-  return kExitSuccess;
+  if (SameFile(source, companion)) {
+    err << "error: -o " << source << " names the " << (options.hook ? ".inf" : "header")
+        << " that goes beside the source: give the .c file\n";
+    return kExitUnusable;
+  }
+
+  OutputFileSet files;
+  std::ostream *sourceStream = files.Open(source, err);
+  std::ostream *companionStream = sourceStream != nullptr ? files.Open(companion, err) : nullptr;
+  if (companionStream == nullptr) {
+    return kExitUnusable;
+  }
+  emitter.Source(*sourceStream);
+  *companionStream << emitter.Companion();
+  return files.Commit(err) ? kExitSuccess : kExitUnusable;
 }
 
 }  // namespace zelk::defaults

@@ -6,16 +6,22 @@
 // SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include <CLI/CLI.hpp>
+#include <csignal>
+#include <exception>
 #include <iostream>
+#include <new>
 
 #include "CEmitter.h"
+#include "OutputFiles.h"
 #include "QueryRunner.h"
 #include "TableChecker.h"
 #include "TableParser.h"
 
 using namespace zelk::defaults;
 
-int main(int argc, char **argv) {
+namespace {
+
+int Run(int argc, char **argv) {
   CLI::App app{
       "Author, check and explain platform default tables of the platform attribute defaults driver.\n"
       "Exit status: 0 success; 1 findings (check) or a failed lookup (query); 2 unusable input."};
@@ -78,4 +84,26 @@ int main(int argc, char **argv) {
     return RunQuery(queryOptions, std::cout, std::cerr);
   }
   return RunEmitC(emitOptions, std::cout, std::cerr);
+}
+
+}  // namespace
+
+// No input may crash the tool: whatever fails is a message and exit 2.
+int main(int argc, char **argv) {
+  // A closed pipe is a write error like any other, not a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  int status = kExitUnusable;
+  try {
+    status = Run(argc, argv);
+  } catch (const std::bad_alloc &) {
+    std::cerr << "zelk-defaults: error: out of memory\n";
+    return kExitUnusable;
+  } catch (const std::exception &error) {
+    std::cerr << "zelk-defaults: error: " << error.what() << "\n";
+    return kExitUnusable;
+  } catch (...) {
+    std::cerr << "zelk-defaults: error: an unexpected failure\n";
+    return kExitUnusable;
+  }
+  return FinishStandardOutput(std::cout, std::cerr) ? status : kExitUnusable;
 }

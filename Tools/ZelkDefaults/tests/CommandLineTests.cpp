@@ -5,48 +5,12 @@
 // SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
 #include "TestSupport.h"
 
 namespace zelk::defaults::test {
 namespace {
-
-struct ToolRun {
-  int status;
-  std::string output;  // stdout and stderr together
-};
-
-std::string Quote(const std::string &argument) {
-  std::string quoted = "'";
-  for (char c : argument) {
-    quoted += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-  }
-  return quoted + "'";
-}
-
-ToolRun RunTool(const std::vector<std::string> &arguments) {
-  std::string command = Quote(ZELK_DEFAULTS_TOOL);
-  for (const std::string &argument : arguments) {
-    command += " " + Quote(argument);
-  }
-  command += " 2>&1";
-  ToolRun run{-1, ""};
-  FILE *pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return run;
-  }
-  char buffer[4096];
-  for (size_t read; (read = fread(buffer, 1, sizeof(buffer), pipe)) > 0;) {
-    run.output.append(buffer, read);
-  }
-  const int waitStatus = pclose(pipe);
-  run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
-  return run;
-}
 
 struct CommandCase {
   const char *title;

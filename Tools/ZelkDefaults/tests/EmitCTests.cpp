@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -17,13 +18,6 @@
 
 namespace zelk::defaults::test {
 namespace {
-
-std::string ReadFile(const std::string &path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 std::string FirstLine(const std::string &text) { return text.substr(0, text.find('\n')); }
 
@@ -60,7 +54,9 @@ TEST_F(EmitCTest, ProviderSourceComesWithItsHeader) {
   EXPECT_NE(code.find("\nCONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  gPlatformDefaults = {\n"), std::string::npos);
 
   const std::string header = ReadFile(scratch_.Path("PlatformDefaults.h"));
-  EXPECT_NE(header.find("#ifndef PLATFORM_DEFAULTS_H_\n#define PLATFORM_DEFAULTS_H_\n"), std::string::npos);
+  // No guard made from the file's name, which could be another header's.
+  EXPECT_NE(header.find("\n#pragma once\n"), std::string::npos);
+  EXPECT_EQ(header.find("#ifndef"), std::string::npos);
   EXPECT_NE(header.find("extern CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  gPlatformDefaults;"), std::string::npos);
   EXPECT_TRUE(out_.str().empty());
 }
@@ -122,8 +118,8 @@ TEST_F(EmitCTest, AnErroneousTableWritesNothing) {
 TEST_F(EmitCTest, OutputNameMustServeAsAModuleName) {
   EXPECT_EQ(Emit({kSampleTable, std::nullopt, true, scratch_.Path("sample-table.c")}), kExitUnusable);
   EXPECT_EQ(err_.str(),
-            "error: the output's name `sample-table` must be usable as a C and module name (a letter, then letters, "
-            "digits and underscores)\n");
+            "error: the output's name `sample-table` must be usable as a module name (a letter, then letters, digits "
+            "and single underscores, at most 255 characters)\n");
 }
 
 struct SymbolCase {
@@ -139,20 +135,53 @@ TEST_P(SymbolTest, NamesTheTableOnlyWithAFreeIdentifier) {
   EXPECT_EQ(CheckSymbol(GetParam().symbol), GetParam().problem);
 }
 
+constexpr const char *kNotAnIdentifier =
+    "--name must be a C identifier (a letter, then letters, digits and single underscores)";
+
+// Each refused name would give C that does not compile, or compiles into
+// something else, beside the headers a provider module includes.
 INSTANTIATE_TEST_SUITE_P(
     Symbols, SymbolTest,
     ::testing::Values(
-        SymbolCase{"gOndrixDefaultTable", ""}, SymbolCase{"mTable_2", ""},
-        SymbolCase{"2ndTable", "--name must be a C identifier (a letter, then letters, digits and underscores)"},
-        SymbolCase{"", "--name must be a C identifier (a letter, then letters, digits and underscores)"},
-        SymbolCase{"gTable.x", "--name must be a C identifier (a letter, then letters, digits and underscores)"},
-        SymbolCase{"static", "--name `static` is a C keyword or a framework macro"},
-        SymbolCase{"CONST", "--name `CONST` is a C keyword or a framework macro"},
-        SymbolCase{"mSkuTables", "--name `mSkuTables` is a name the generated file uses itself"},
-        SymbolCase{"mSku3Value12", "--name `mSku3Value12` is a name the generated file uses itself"},
-        SymbolCase{"mNamespace0Guid", "--name `mNamespace0Guid` is a name the generated file uses itself"},
-        SymbolCase{"GetBuiltInPlatformDefaultTable",
-                   "--name `GetBuiltInPlatformDefaultTable` is a name the generated file uses itself"}));
+        SymbolCase{"gOndrixDefaultTable", ""}, SymbolCase{"mTable_2", ""}, SymbolCase{"Table", ""},
+        SymbolCase{"2ndTable", kNotAnIdentifier}, SymbolCase{"", kNotAnIdentifier},
+        SymbolCase{"gTable.x", kNotAnIdentifier}, SymbolCase{"_Table", kNotAnIdentifier},
+        SymbolCase{"g__Table", kNotAnIdentifier}, SymbolCase{"gTabl\xc3\xa9", kNotAnIdentifier},
+        SymbolCase{"static", "--name `static` is a keyword of C or C++, or a compiler's predefined macro"},
+        SymbolCase{"class", "--name `class` is a keyword of C or C++, or a compiler's predefined macro"},
+        SymbolCase{"char16_t", "--name `char16_t` is a keyword of C or C++, or a compiler's predefined macro"},
+        SymbolCase{"unix", "--name `unix` is a keyword of C or C++, or a compiler's predefined macro"},
+        SymbolCase{"CONST", "--name `CONST` is already a name of the headers the generated file is built with"},
+        SymbolCase{"EFI_GUID", "--name `EFI_GUID` is already a name of the headers the generated file is built with"},
+        SymbolCase{"SKU_MATCH_ALL",
+                   "--name `SKU_MATCH_ALL` is already a name of the headers the generated file is built with"},
+        SymbolCase{"PLATFORM_DEFAULT_ATTRIBUTE_TABLE", "--name `PLATFORM_DEFAULT_ATTRIBUTE_TABLE` is already a name "
+                                                       "of the headers the generated file is built with"},
+        SymbolCase{"gZelkPlatformDefaultAttributeProtocolGuid",
+                   "--name `gZelkPlatformDefaultAttributeProtocolGuid` is already a name of the headers the "
+                   "generated file is built with"},
+        SymbolCase{"gEfiLoadedImageProtocolGuid",
+                   "--name `gEfiLoadedImageProtocolGuid` is already a name of the headers the generated file is built with"},
+        SymbolCase{"GetBuiltInPlatformDefaultTable", "--name `GetBuiltInPlatformDefaultTable` is already a name of "
+                                                     "the headers the generated file is built with"},
+        SymbolCase{"mSkuTables",
+                   "--name `mSkuTables` is a name the generated file uses itself (mSku..., mNamespace...)"},
+        SymbolCase{"mSku3Value12",
+                   "--name `mSku3Value12` is a name the generated file uses itself (mSku..., mNamespace...)"},
+        SymbolCase{"mNamespace0Guid",
+                   "--name `mNamespace0Guid` is a name the generated file uses itself (mSku..., mNamespace...)"}),
+    [](const ::testing::TestParamInfo<SymbolCase> &info) {
+      std::string title;
+      for (const char *c = info.param.symbol; *c != 0; ++c) {
+        title += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      }
+      return "Symbol" + std::to_string(info.index) + "_" + title;
+    });
+
+TEST(SymbolLengthTest, ALongNameIsRefusedWithoutCrashing) {
+  EXPECT_EQ(CheckSymbol(std::string(25000, 'a')), "--name is 25000 characters long; a C name here has at most 255");
+  EXPECT_EQ(CheckSymbol(std::string(255, 'a')), "");
+}
 
 }  // namespace
 }  // namespace zelk::defaults::test

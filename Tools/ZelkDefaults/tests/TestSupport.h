@@ -6,11 +6,14 @@
 
 #pragma once
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace zelk::defaults::test {
 
@@ -47,5 +50,48 @@ class ScratchDirectory {
  private:
   std::filesystem::path path_;
 };
+
+struct ToolRun {
+  int status;
+  std::string output;  // stdout and stderr together, unless the command redirects one
+};
+
+inline std::string Quote(const std::string &argument) {
+  std::string quoted = "'";
+  for (char c : argument) {
+    quoted += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+  }
+  return quoted + "'";
+}
+
+// Runs the tool through the shell: `before` and `after` are shell text
+// around the command (a limit, a redirection, a pipe into it). The status is
+// -1 when the tool died of a signal.
+inline ToolRun RunTool(const std::vector<std::string> &arguments, const std::string &before = "",
+                       const std::string &after = "") {
+  std::string command = Quote(ZELK_DEFAULTS_TOOL);
+  for (const std::string &argument : arguments) {
+    command += " " + Quote(argument);
+  }
+  command = "{ " + before + command + " " + after + "; } 2>&1";
+  ToolRun run{-1, ""};
+  FILE *pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return run;
+  }
+  char buffer[4096];
+  for (size_t read; (read = fread(buffer, 1, sizeof(buffer), pipe)) > 0;) {
+    run.output.append(buffer, read);
+  }
+  const int waitStatus = pclose(pipe);
+  run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+  return run;
+}
+
+inline std::string ReadFile(const std::string &path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return text;
+}
 
 }  // namespace zelk::defaults::test

@@ -1,0 +1,53 @@
+/** @file
+  Writes a set of output files all or nothing: each file is written aside,
+  in its own directory, and renamed into place only when every file of the
+  set is complete. An existing file is thus never truncated, and a failed
+  write leaves every earlier version where it was. Every failure is reported
+  with the system's reason.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
+**/
+
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zelk::defaults {
+
+class OutputFileSet {
+ public:
+  OutputFileSet() = default;
+  ~OutputFileSet();  // removes what was written aside and not committed
+  OutputFileSet(const OutputFileSet &) = delete;
+  OutputFileSet &operator=(const OutputFileSet &) = delete;
+
+  // A stream into the file that will become `path`; nullptr (and a message
+  // on err) when it cannot be written.
+  std::ostream *Open(const std::string &path, std::ostream &err);
+
+  // Closes every file and renames each into place; false (with a message)
+  // when any of them could not be written, and then none is renamed.
+  bool Commit(std::ostream &err);
+
+ private:
+  struct Pending {
+    std::string path;
+    std::string asidePath;
+    std::unique_ptr<std::ofstream> stream;
+  };
+  std::vector<Pending> pending_;
+};
+
+// Whether two paths name the same file: the same device and inode when both
+// exist, the same absolute path otherwise.
+bool SameFile(const std::string &a, const std::string &b);
+
+// Flushes standard output and says why it failed, if it did.
+bool FinishStandardOutput(std::ostream &out, std::ostream &err);
+
+}  // namespace zelk::defaults

@@ -1,0 +1,154 @@
+/** @file
+  The tool under hostile inputs, options and outputs: nothing crashes it,
+  every failure is a message and exit 2, no failed write goes unreported, and
+  no file is destroyed, least of all the table it reads.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
+**/
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace zelk::defaults::test {
+namespace {
+
+struct FaultCase {
+  const char *title;
+  std::string before;  // shell text before the command
+  std::vector<std::string> arguments;
+  std::string after;  // shell text after it
+  std::string outputHolds;
+};
+
+void PrintTo(const FaultCase &testCase, std::ostream *out) { *out << testCase.title; }
+
+class FaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultTest, IsAMessageAndExit2) {
+  const ToolRun run = RunTool(GetParam().arguments, GetParam().before, GetParam().after);
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find(GetParam().outputHolds), std::string::npos) << run.output;
+}
+
+const std::string kQueryArguments[] = {"--namespace", kSetupNamespace, "--name", "Turbo", "--all-skus"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Crashes, FaultTest,
+    ::testing::Values(
+        FaultCase{"LongName", "", {"emit-c", kSampleTable, "--name", std::string(25000, 'a')}, "", "25000 characters"},
+        FaultCase{"LongOutputName",
+                  "",
+                  {"emit-c", kSampleTable, "-o", "/tmp/" + std::string(25000, 'a') + ".c"},
+                  "",
+                  "File name too long"},
+        FaultCase{"LongHookOutputName",
+                  "",
+                  {"emit-c", kSampleTable, "--hook", "-o", "/tmp/" + std::string(25000, 'a') + ".c"},
+                  "",
+                  "must be usable as a module name"},
+        FaultCase{"Directory", "", {"check", "/tmp"}, "", "cannot read the file: Is a directory"},
+        FaultCase{"NoSuchFileForQuery",
+                  "",
+                  {"query", "/nonexistent.yaml", "--namespace", kSetupNamespace, "--name", "A", "--sku", "1"},
+                  "",
+                  "cannot read the file: No such file or directory"}),
+    [](const ::testing::TestParamInfo<FaultCase> &info) { return info.param.title; });
+
+INSTANTIATE_TEST_SUITE_P(
+    LostOutput, FaultTest,
+    ::testing::Values(
+        FaultCase{"CheckToAFullDevice", "", {"check", kSampleTable}, ">/dev/full", "No space left on device"},
+        FaultCase{"EmitCToAFullDevice", "", {"emit-c", kSampleTable}, ">/dev/full", "No space left on device"},
+        FaultCase{"QueryToAFullDevice",
+                  "",
+                  {"query", kSampleTable, kQueryArguments[0], kQueryArguments[1], kQueryArguments[2],
+                   kQueryArguments[3], kQueryArguments[4]},
+                  ">/dev/full",
+                  "No space left on device"},
+        FaultCase{"EmitCToAClosedOutput", "", {"emit-c", kSampleTable}, ">&-", "Bad file descriptor"},
+        FaultCase{"EmitCIntoNoDirectory",
+                  "",
+                  {"emit-c", kSampleTable, "-o", "/nonexistent/Table.c"},
+                  "",
+                  "cannot write /nonexistent/Table.c: No such file or directory"},
+        FaultCase{"EmitCOverADevice", "", {"emit-c", kSampleTable, "-o", "/dev/full"}, "", "is not a regular file"}),
+    [](const ::testing::TestParamInfo<FaultCase> &info) { return info.param.title; });
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZELK_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+TEST(ExhaustedMemoryTest, IsAMessageAndExit2) {
+#ifdef ZELK_UNDER_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+  // A 300 MB text on standard input, under a 256 MiB address-space limit.
+  const ToolRun run = RunTool({"check", "-"}, "ulimit -v 262144; head -c 300000000 /dev/zero | tr '\\0' a | ", "");
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find("out of memory"), std::string::npos) << run.output;
+#endif
+}
+
+// Outputs that would overwrite the table or each other, and a set of outputs
+// of which one cannot be written: each is refused, and every file that was
+// there before is left as it was.
+struct OverwriteCase {
+  const char *title;
+  const char *table;  // the table's file name in the scratch directory
+  std::vector<std::string> options;
+  std::string outputHolds;
+};
+
+void PrintTo(const OverwriteCase &testCase, std::ostream *out) { *out << testCase.title; }
+
+class OverwriteTest : public ::testing::TestWithParam<OverwriteCase> {};
+
+TEST_P(OverwriteTest, RefusesAndLeavesEveryFileAsItWas) {
+  ScratchDirectory scratch;
+  const std::string sample = ReadFile(kSampleTable);
+  const std::string table = scratch.Write(GetParam().table, sample);
+  scratch.Write("Table.c", "// the earlier source\n");
+  mkdir(scratch.Path("Blocked.h").c_str(), 0755);
+  scratch.Write("Blocked.c", "// the earlier source\n");
+
+  std::vector<std::string> arguments = {"emit-c", table};
+  for (const std::string &option : GetParam().options) {
+    arguments.push_back(option.find('/') == 0 ? option : (option[0] == '-' ? option : scratch.Path(option)));
+  }
+  const ToolRun run = RunTool(arguments);
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find(GetParam().outputHolds), std::string::npos) << run.output;
+  EXPECT_EQ(ReadFile(table), sample);
+  EXPECT_EQ(ReadFile(scratch.Path("Table.c")), "// the earlier source\n");
+  EXPECT_EQ(ReadFile(scratch.Path("Blocked.c")), "// the earlier source\n");
+  // Nothing written aside is left behind.
+  size_t files = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(scratch.Path(""))) {
+    files += entry.path().string().find(".zelk-") == std::string::npos ? 1 : 100;
+  }
+  EXPECT_EQ(files, 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DestroyedFiles, OverwriteTest,
+    ::testing::Values(OverwriteCase{"OutputIsTheTable", "Table.yaml", {"-o", "Table.yaml"}, "would overwrite the table"},
+                      OverwriteCase{"HeaderIsTheTable", "Table.h", {"-o", "Table.c"}, "would overwrite the table"},
+                      OverwriteCase{"InfIsTheTable", "Table.inf", {"--hook", "-o", "Table.c"}, "would overwrite the table"},
+                      OverwriteCase{"OutputIsItsOwnHeader", "Table.yaml", {"-o", "Table.h"}, "give the .c file"},
+                      OverwriteCase{"OutputIsItsOwnInf", "Table.yaml", {"--hook", "-o", "Table.inf"}, "give the .c file"},
+                      OverwriteCase{"OneOfTheSetCannotBeWritten",
+                                    "Table.yaml",
+                                    {"-o", "Blocked.c"},
+                                    "cannot write " /* the header's place is a directory */}),
+    [](const ::testing::TestParamInfo<OverwriteCase> &info) { return info.param.title; });
+
+}  // namespace
+}  // namespace zelk::defaults::test
