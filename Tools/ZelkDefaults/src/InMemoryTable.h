@@ -22,6 +22,7 @@ class InMemoryTable {
   InMemoryTable &operator=(const InMemoryTable &) = delete;
 
   const PLATFORM_DEFAULT_ATTRIBUTE_TABLE *Table() const { return &root_; }
+  const PLATFORM_DEFAULT_SKU_TABLE &SkuTable(size_t index) const { return skuTables_[index]; }
 
  private:
   // Deques keep every element where it is, so the records' pointers stay valid.

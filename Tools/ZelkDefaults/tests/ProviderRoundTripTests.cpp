@@ -13,6 +13,7 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include "AnswerRules.h"
 #include "DriverSession.h"
 #include "InMemoryTable.h"
 #include "RoundTrip.h"
@@ -70,6 +71,29 @@ TEST_P(ProviderRoundTripTest, GeneratedTableAnswersAsQueryDoes) {
     }
   }
   EXPECT_GT(answeredFromTable, 0u);
+}
+
+// query and report register only the SKU tables that can answer a question:
+// the driver must answer it exactly as with the whole table.
+TEST_P(ProviderRoundTripTest, TablesThatCanAnswerAnswerAsTheWholeTable) {
+  LoadedTable loaded = LoadTable(GetParam().yaml);
+  ASSERT_EQ(loaded.errors, 0u);
+  InMemoryTable memory(loaded.table);
+  DriverSession session;
+  for (const Question &question : EveryQuestion(loaded.table)) {
+    SCOPED_TRACE(Describe(question));
+    const NameSources sources = FindSources(loaded.table, question.nameSpace, question.name);
+    const QuestionTable reduced(memory, sources, question.platform.skuId, false);
+    DriverAnswer fromReduced =
+        AskFreshBoot(session, reduced.Table(), question.platform, question.nameSpace, question.name);
+    const CheckedAnswer checked = CheckAnswer(loaded.table, sources, reduced, question.platform, question.name,
+                                              fromReduced, session.Traces());
+    DriverAnswer fromWhole = AskFreshBoot(session, memory.Table(), question.platform, question.nameSpace, question.name);
+
+    EXPECT_EQ(fromReduced.status, fromWhole.status);
+    EXPECT_EQ(fromReduced.value, fromWhole.value);
+    EXPECT_EQ(checked.disagreement, "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, ProviderRoundTripTest,

@@ -1,0 +1,233 @@
+/** @file
+  The rule behind each answer of the driver, and the check against it.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
+**/
+
+#include "AnswerRules.h"
+
+extern "C" {
+#include "ZelkPlatformAttributeDefaultsDxe.h"
+}
+
+#include <algorithm>
+
+#include "Utf16Text.h"
+
+namespace zelk::defaults {
+namespace {
+
+// The driver's product override: on the products of its list this attribute
+// is this value, whatever the table says.
+const std::u16string kOverriddenName = u"CECriticalSEL";
+const std::u16string kOverrideValue = u"Enabled";
+
+// The driver reads list entries and compares product names over at most 32
+// characters.
+constexpr size_t kProductNameBound = 32;
+
+ExpectedAnswer Expect(const DefaultTable &table, const NameSources &sources, const std::u16string &name,
+                      const PlatformIdentity &platform) {
+  ExpectedAnswer expected;
+  if (name == kOverriddenName && platform.productName && IsListedProduct(*platform.productName)) {
+    expected.source = ExpectedAnswer::Source::Override;
+    expected.value = Utf16LeBytes(kOverrideValue, true);
+    return expected;
+  }
+  if (table.version != PLATFORM_DEFAULT_TABLE_VERSION) {
+    expected.source = ExpectedAnswer::Source::IncompatibleVersion;
+    return expected;
+  }
+  expected.location = sources.For(platform.skuId);
+  if (expected.location) {
+    expected.source = ExpectedAnswer::Source::Table;
+    expected.value = table.skuTables[expected.location->skuTable].attributes[expected.location->attribute].value;
+  }
+  return expected;
+}
+
+bool StartsWith(const std::string &text, const char *prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Where the driver's own trace says the answer came from: the override line,
+// or the SKU table whose "SKU Table for Match" line was the last before
+// "Found". Empty when the driver does not trace (release build).
+struct TracedSource {
+  bool traced = false;
+  bool overridden = false;
+  std::optional<size_t> skuTable;
+};
+
+TracedSource ReadTrace(const std::vector<std::string> &traces) {
+  TracedSource source;
+  size_t skuTableLines = 0;
+  for (const std::string &line : traces) {
+    source.traced = true;
+    if (line.find("Overriding Default set to") != std::string::npos) {
+      source.overridden = true;
+    } else if (StartsWith(line, "SKU Table for Match ")) {
+      ++skuTableLines;
+    } else if (StartsWith(line, "Found ") && skuTableLines > 0) {
+      source.skuTable = skuTableLines - 1;
+    }
+  }
+  return source;
+}
+
+std::string Disagreement(const ExpectedAnswer &expected, const DriverAnswer &answer, const TracedSource &traced,
+                         const QuestionTable &asked) {
+  using Source = ExpectedAnswer::Source;
+  const bool emptyValue = expected.source == Source::Table && expected.value.empty();
+  switch (expected.source) {
+    case Source::Override:
+    case Source::Table:
+      // A zero-byte value is a zero-byte pool allocation: the pool may refuse.
+      if (answer.status != EFI_SUCCESS && !(emptyValue && answer.status == EFI_OUT_OF_RESOURCES)) {
+        return "the table holds the value, but the driver answered " + StatusText(answer.status);
+      }
+      if (answer.status == EFI_SUCCESS && answer.value != expected.value) {
+        return "the driver's value differs from the table's";
+      }
+      break;
+    case Source::IncompatibleVersion:
+      if (answer.status != EFI_INCOMPATIBLE_VERSION) {
+        return "the table's version is not 1, but the driver answered " + StatusText(answer.status);
+      }
+      break;
+    case Source::NotFound:
+      if (answer.status != EFI_NOT_FOUND) {
+        return "no SKU table holds the name, but the driver answered " + StatusText(answer.status);
+      }
+      break;
+  }
+  if (traced.traced) {
+    if (traced.overridden != (expected.source == Source::Override)) {
+      return "the driver's trace and the override list disagree about the override";
+    }
+    if (answer.status == EFI_SUCCESS && expected.source == Source::Table &&
+        (!traced.skuTable || asked.WholeTableIndex(*traced.skuTable) != expected.location->skuTable)) {
+      return "the driver's trace names another SKU table";
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+bool IsListedProduct(const std::u16string &product) {
+  const std::u16string bounded = product.substr(0, kProductNameBound);
+  for (size_t index = 0; mProductOverrideList[index][0] != 0; ++index) {
+    std::u16string entry;
+    for (const CHAR16 *unit = mProductOverrideList[index]; *unit != 0 && entry.size() < kProductNameBound; ++unit) {
+      entry += static_cast<char16_t>(*unit);
+    }
+    if (entry == bounded) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<AttributeLocation> NameSources::For(uint16_t skuId) const {
+  std::optional<AttributeLocation> answer = firstAll;
+  auto only = firstOnly.find(skuId);
+  if (only != firstOnly.end() && (!answer || only->second.skuTable < answer->skuTable)) {
+    answer = only->second;
+  }
+  return answer;
+}
+
+void NameSources::Add(const SkuTableEntry &skuTable, AttributeLocation location) {
+  if (skuTable.matchType == SKU_MATCH_ALL && !firstAll) {
+    firstAll = location;
+  } else if (skuTable.matchType == SKU_MATCH_ONLY) {
+    firstOnly.emplace(skuTable.skuId, location);
+  }
+}
+
+NameSources FindSources(const DefaultTable &table, const EFI_GUID &nameSpace, const std::u16string &name) {
+  NameSources sources;
+  for (size_t index = 0; index < table.skuTables.size(); ++index) {
+    const SkuTableEntry &skuTable = table.skuTables[index];
+    if (!SameGuid(skuTable.nameSpace, nameSpace)) {
+      continue;
+    }
+    for (size_t position = 0; position < skuTable.attributes.size(); ++position) {
+      if (skuTable.attributes[position].name == name) {
+        sources.Add(skuTable, AttributeLocation{index, position});
+        break;
+      }
+    }
+  }
+  return sources;
+}
+
+QuestionTable::QuestionTable(const InMemoryTable &memory, const NameSources &sources, uint16_t skuId,
+                             bool wholeTable)
+    : whole_(wholeTable), table_(memory.Table()) {
+  if (wholeTable) {
+    return;
+  }
+  std::vector<AttributeLocation> candidates;
+  if (sources.firstAll) {
+    candidates.push_back(*sources.firstAll);
+  }
+  if (auto only = sources.firstOnly.find(skuId); only != sources.firstOnly.end()) {
+    candidates.push_back(only->second);
+  }
+  std::sort(candidates.begin(), candidates.end(),
+            [](const AttributeLocation &a, const AttributeLocation &b) { return a.skuTable < b.skuTable; });
+  for (const AttributeLocation &location : candidates) {
+    PLATFORM_DEFAULT_SKU_TABLE record = memory.SkuTable(location.skuTable);
+    record.Attributes += location.attribute;
+    record.AttributeCount = static_cast<UINT16>(record.AttributeCount - location.attribute);
+    records_.push_back(record);
+    indices_.push_back(location.skuTable);
+  }
+  view_.Version = memory.Table()->Version;
+  view_.SkuTableCount = static_cast<UINT16>(records_.size());
+  view_.SkuTables = records_.empty() ? nullptr : records_.data();
+  table_ = &view_;
+}
+
+CheckedAnswer CheckAnswer(const DefaultTable &table, const NameSources &sources, const QuestionTable &asked,
+                          const PlatformIdentity &platform, const std::u16string &name, DriverAnswer answer,
+                          const std::vector<std::string> &traces) {
+  CheckedAnswer checked;
+  checked.expected = Expect(table, sources, name, platform);
+  checked.answer = std::move(answer);
+  checked.disagreement = Disagreement(checked.expected, checked.answer, ReadTrace(traces), asked);
+  return checked;
+}
+
+std::string DescribeValue(const std::vector<uint8_t> &value) {
+  std::string text = std::to_string(value.size()) + (value.size() == 1 ? " byte" : " bytes");
+  if (value.empty()) {
+    return text;
+  }
+  if (std::optional<std::u16string> string = ValueAsUtf16String(value)) {
+    return text + ": " + QuoteUtf16(*string);
+  }
+  return text + ": " + HexBytes(value);
+}
+
+std::string DescribeAnswer(const DefaultTable &table, const CheckedAnswer &checked, const PlatformIdentity &platform) {
+  const ExpectedAnswer &expected = checked.expected;
+  const DriverAnswer &answer = checked.answer;
+  std::string line = StatusText(answer.status);
+  if (answer.status == EFI_SUCCESS) {
+    line += ", " + DescribeValue(answer.value);
+  }
+  if (expected.source == ExpectedAnswer::Source::Override) {
+    line += ", from the product override (" + QuoteUtf16(*platform.productName) + " is on the driver's list)";
+  } else if (expected.source == ExpectedAnswer::Source::Table) {
+    const size_t index = expected.location->skuTable;
+    line += answer.status == EFI_SUCCESS ? ", from " : ", for the 0-byte value of ";
+    line += "SKU table " + std::to_string(index) + " (" + DescribeMatch(table.skuTables[index]) +
+            "), attribute on line " +
+            std::to_string(table.skuTables[index].attributes[expected.location->attribute].position.line);
+  }
+  return line;
+}
+
+}  // namespace zelk::defaults

@@ -1,0 +1,94 @@
+/** @file
+  The rule that gives the driver's answer to one question: the product
+  override, or the SKU table and attribute that the driver's search order
+  reaches first. Found by the tool's own pass over the table, and held
+  against what the driver answered and, where it traces, against its trace.
+
+  A question is put to the driver with only the SKU tables that can answer
+  it registered (the first `all` table and the first `only` table of the SKU
+  that hold the name, each from that attribute on): the driver's answer is
+  the same as with the whole table, and asking every SKU or every name costs
+  time in proportion to the table, not to its square.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
+**/
+
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "DriverSession.h"
+#include "InMemoryTable.h"
+#include "TableChecker.h"
+#include "TableModel.h"
+
+namespace zelk::defaults {
+
+// Whether the driver's override list holds the product.
+bool IsListedProduct(const std::u16string &product);
+
+// Where one name of one namespace stands in the table.
+struct NameSources {
+  std::optional<AttributeLocation> firstAll;
+  std::unordered_map<uint16_t, AttributeLocation> firstOnly;  // per SKU
+
+  // The attribute that the table search answers with for the SKU.
+  std::optional<AttributeLocation> For(uint16_t skuId) const;
+  void Add(const SkuTableEntry &skuTable, AttributeLocation location);
+};
+
+// One pass over the table for one name.
+NameSources FindSources(const DefaultTable &table, const EFI_GUID &nameSpace, const std::u16string &name);
+
+// What the table and the override say the driver must answer.
+struct ExpectedAnswer {
+  enum class Source { Override, Table, IncompatibleVersion, NotFound } source = Source::NotFound;
+  std::optional<AttributeLocation> location;
+  std::vector<uint8_t> value;
+};
+
+// The table registered for one question: only the SKU tables that can
+// answer it, or with `wholeTable` the whole table, so that the driver's trace
+// is the one firmware prints.
+class QuestionTable {
+ public:
+  QuestionTable(const InMemoryTable &memory, const NameSources &sources, uint16_t skuId, bool wholeTable);
+  QuestionTable(const QuestionTable &) = delete;
+  QuestionTable &operator=(const QuestionTable &) = delete;
+
+  const PLATFORM_DEFAULT_ATTRIBUTE_TABLE *Table() const { return table_; }
+  // The index in the whole table of the registered SKU table `index`.
+  size_t WholeTableIndex(size_t index) const { return whole_ ? index : indices_.at(index); }
+
+ private:
+  bool whole_;
+  std::vector<size_t> indices_;
+  std::vector<PLATFORM_DEFAULT_SKU_TABLE> records_;
+  PLATFORM_DEFAULT_ATTRIBUTE_TABLE view_{};
+  const PLATFORM_DEFAULT_ATTRIBUTE_TABLE *table_;
+};
+
+struct CheckedAnswer {
+  DriverAnswer answer;
+  ExpectedAnswer expected;
+  // Empty when the driver's answer and trace agree with the expectation.
+  std::string disagreement;
+};
+
+// Holds the driver's answer (and its trace since the question was put, empty
+// when the driver does not trace) to the rule.
+CheckedAnswer CheckAnswer(const DefaultTable &table, const NameSources &sources, const QuestionTable &asked,
+                          const PlatformIdentity &platform, const std::u16string &name, DriverAnswer answer,
+                          const std::vector<std::string> &traces);
+
+// "Success, 16 bytes: "Enabled", from SKU table 1 (all), attribute on line 24".
+std::string DescribeAnswer(const DefaultTable &table, const CheckedAnswer &checked, const PlatformIdentity &platform);
+
+// "2 bytes: 2C 01" or "16 bytes: "Enabled"".
+std::string DescribeValue(const std::vector<uint8_t> &value);
+
+}  // namespace zelk::defaults
