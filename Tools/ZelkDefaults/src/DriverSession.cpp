@@ -114,6 +114,8 @@ DriverAnswer DriverSession::Ask(const EFI_GUID &nameSpace, const std::u16string 
 
 std::vector<std::string> DriverSession::Traces() const { return zelk::host::DebugTexts(); }
 
+void DriverSession::ClearTraces() { zelk::host::ResetDebugLog(); }
+
 DriverAnswer AskFreshBoot(DriverSession &session, const PLATFORM_DEFAULT_ATTRIBUTE_TABLE *table,
                           const PlatformIdentity &platform, const EFI_GUID &nameSpace, const std::u16string &name) {
   DriverAnswer failed;

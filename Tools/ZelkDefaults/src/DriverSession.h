@@ -54,8 +54,10 @@ class DriverSession {
   EFI_STATUS SignalPublish();
   // GetDefaultValue of the lookup protocol; the returned buffer is freed.
   DriverAnswer Ask(const EFI_GUID &nameSpace, const std::u16string &name);
-  // The driver's trace messages since Boot, line ends as the driver wrote them.
+  // The driver's trace messages since Boot (or ClearTraces), line ends as
+  // the driver wrote them.
   std::vector<std::string> Traces() const;
+  void ClearTraces();
 
  private:
   std::unique_ptr<zelk::host::FakeBootServices> fake_;

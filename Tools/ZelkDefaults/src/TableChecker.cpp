@@ -38,10 +38,55 @@ struct NameKey {
   }
 };
 
+size_t Mix(size_t hash, size_t value) { return (hash ^ value) * 0x100000001B3ULL; }
+
 struct NameKeyHash {
   size_t operator()(const NameKey &key) const {
-    return std::hash<std::u16string_view>()(key.name) ^ (key.nameSpace * 0x9E3779B97F4A7C15ULL) ^
-           (static_cast<size_t>(key.sku) << 17);
+    return Mix(Mix(std::hash<std::u16string_view>()(key.name), key.nameSpace), key.sku);
+  }
+};
+
+// Names as a reader may take them for one another: blanks at either end
+// dropped, letters of ASCII and Latin-1 in one case.
+std::u16string_view Trimmed(std::u16string_view name) {
+  auto blank = [](char16_t unit) { return unit == u' ' || unit == u'\t'; };
+  while (!name.empty() && blank(name.front())) {
+    name.remove_prefix(1);
+  }
+  while (!name.empty() && blank(name.back())) {
+    name.remove_suffix(1);
+  }
+  return name;
+}
+
+char16_t Folded(char16_t unit) {
+  const bool upper = (unit >= u'A' && unit <= u'Z') || (unit >= 0xC0 && unit <= 0xDE && unit != 0xD7);
+  return upper ? static_cast<char16_t>(unit + 0x20) : unit;
+}
+
+struct FoldedNameHash {
+  size_t operator()(const NameKey &key) const {
+    size_t hash = Mix(0xCBF29CE484222325ULL, key.nameSpace);
+    for (char16_t unit : Trimmed(key.name)) {
+      hash = Mix(hash, Folded(unit));
+    }
+    return hash;
+  }
+};
+
+struct FoldedNameEqual {
+  bool operator()(const NameKey &a, const NameKey &b) const {
+    const std::u16string_view x = Trimmed(a.name);
+    const std::u16string_view y = Trimmed(b.name);
+    if (a.nameSpace != b.nameSpace || x.size() != y.size()) {
+      return false;
+    }
+    for (size_t i = 0; i < x.size(); ++i) {
+      if (Folded(x[i]) != Folded(y[i])) {
+        return false;
+      }
+    }
+    return true;
   }
 };
 
@@ -51,6 +96,14 @@ struct NameRecord {
   size_t firstAll = kNone;
   size_t lastTable = kNone;
   int lastLine = 0;
+};
+
+// The first spelling of a name in a namespace, among all that differ from it
+// only in case or blanks, and the record of that spelling.
+struct SpellingRecord {
+  std::u16string_view spelling;
+  int line = 0;
+  NameRecord record;
 };
 
 // One pass in search order, one hash lookup per attribute. For every
@@ -65,7 +118,7 @@ class Checker {
     for (const SkuTableEntry &skuTable : table.skuTables) {
       attributes += skuTable.attributes.size();
     }
-    names_.reserve(attributes);
+    spellings_.reserve(attributes);
     for (size_t index : broken) {
       checked_[index] = false;
     }
@@ -73,12 +126,12 @@ class Checker {
 
   std::vector<Diagnostic> Run() {
     if (table_.version != PLATFORM_DEFAULT_TABLE_VERSION) {
-      Warn(table_.versionPosition, "table version " + std::to_string(table_.version) +
+      Warn(table_.versionPosition, "version-not-1", "table version " + std::to_string(table_.version) +
                                        ": the driver reads version 1 only and answers every lookup in this table "
                                        "with EFI_INCOMPATIBLE_VERSION");
     }
     if (table_.skuTables.empty()) {
-      Warn(table_.skuTablesPosition, "the table has no SKU tables: every lookup is answered EFI_NOT_FOUND");
+      Warn(table_.skuTablesPosition, "empty-table", "the table has no SKU tables: every lookup is answered EFI_NOT_FOUND");
     }
     for (size_t index = 0; index < table_.skuTables.size(); ++index) {
       if (checked_[index]) {
@@ -89,8 +142,8 @@ class Checker {
   }
 
  private:
-  void Warn(SourcePosition position, std::string message) {
-    findings_.push_back({Severity::Warning, position, std::move(message)});
+  void Warn(SourcePosition position, const char *id, std::string message) {
+    findings_.push_back({Severity::Warning, position, std::move(message), id});
   }
 
   std::string Reference(size_t index) const {
@@ -106,14 +159,16 @@ class Checker {
   void CheckSkuTable(size_t index) {
     const SkuTableEntry &skuTable = table_.skuTables[index];
     if (!IsUsable(skuTable)) {
-      Warn(skuTable.position, "SKU table " + std::to_string(index) + " has MatchType " +
+      Warn(skuTable.position, "match-type-never-applies",
+           "SKU table " + std::to_string(index) + " has MatchType " +
                                   std::to_string(skuTable.matchType) +
                                   ", which is neither `only` (1) nor `all` (2): the driver never applies it, so "
                                   "none of its attributes is ever answered");
       return;
     }
     if (skuTable.attributes.empty()) {
-      Warn(skuTable.position, "SKU table " + std::to_string(index) + " (" + DescribeMatch(skuTable) +
+      Warn(skuTable.position, "empty-sku-table",
+           "SKU table " + std::to_string(index) + " (" + DescribeMatch(skuTable) +
                                   ") has no attributes: it never answers a lookup");
       return;
     }
@@ -121,9 +176,27 @@ class Checker {
     const size_t nameSpace = NamespaceIndex(skuTable.nameSpace);
     for (const AttributeEntry &attribute : skuTable.attributes) {
       auto subject = [&]() { return "attribute " + QuoteUtf16(attribute.name) + " is never answered: "; };
-      NameRecord &record = names_[NameKey{nameSpace, UINT32_MAX, attribute.name}];
+      const NameKey key{nameSpace, UINT32_MAX, attribute.name};
+      SpellingRecord &spelling = spellings_[key];
+      if (spelling.spelling.empty()) {
+        spelling.spelling = attribute.name;
+        spelling.line = attribute.position.line;
+      }
+      NameRecord *found = &spelling.record;
+      if (spelling.spelling != attribute.name) {
+        auto [other, isNew] = otherSpellings_.try_emplace(key);
+        if (isNew) {
+          Warn(attribute.position, "near-miss-name",
+               "attribute " + QuoteUtf16(attribute.name) + " differs from " + QuoteUtf16(std::u16string(spelling.spelling)) +
+                   " (line " + std::to_string(spelling.line) +
+                   ") only in case or in blanks at its ends: the driver compares names exactly, so a lookup of "
+                   "one never finds the other");
+        }
+        found = &other->second;
+      }
+      NameRecord &record = *found;
       if (record.lastTable == index) {
-        Warn(attribute.position, subject() + "an earlier attribute of this SKU table (line " +
+        Warn(attribute.position, "shadowed-in-table", subject() + "an earlier attribute of this SKU table (line " +
                                      std::to_string(record.lastLine) + ") has the same name");
         continue;
       }
@@ -134,7 +207,7 @@ class Checker {
         // `only` tables before an `all` table refine it for their SKU: that
         // is the intended layout, and they cannot take all 65536 SKUs.
         if (record.firstAll != kNone) {
-          Warn(attribute.position, subject() + Reference(record.firstAll) + " answers it first for every SKU");
+          Warn(attribute.position, "shadowed-by-all", subject() + Reference(record.firstAll) + " answers it first for every SKU");
         } else {
           record.firstAll = index;
         }
@@ -143,7 +216,7 @@ class Checker {
       size_t &firstOnly = firstOnly_.emplace(NameKey{nameSpace, skuTable.skuId, attribute.name}, kNone).first->second;
       const size_t first = std::min(record.firstAll, firstOnly);
       if (first != kNone) {
-        Warn(attribute.position, subject() + "for SKU " + SkuText(skuTable.skuId) + ", the only SKU this table serves, " +
+        Warn(attribute.position, "shadowed-for-sku", subject() + "for SKU " + SkuText(skuTable.skuId) + ", the only SKU this table serves, " +
                                      Reference(first) + " answers it first");
       } else {
         firstOnly = index;
@@ -154,7 +227,8 @@ class Checker {
   const DefaultTable &table_;
   std::vector<bool> checked_;
   std::unordered_map<std::string, size_t> namespaces_;
-  std::unordered_map<NameKey, NameRecord, NameKeyHash> names_;
+  std::unordered_map<NameKey, SpellingRecord, FoldedNameHash, FoldedNameEqual> spellings_;
+  std::unordered_map<NameKey, NameRecord, NameKeyHash> otherSpellings_;
   std::unordered_map<NameKey, size_t, NameKeyHash> firstOnly_;
   std::vector<Diagnostic> findings_;
 };
@@ -186,7 +260,8 @@ std::optional<AttributeLocation> FindAnsweringAttribute(const DefaultTable &tabl
 LoadedTable LoadTable(const std::string &path) {
   LoadedTable loaded;
   auto unreadable = [&](int error) {
-    loaded.diagnostics.push_back({Severity::Error, {}, std::string("cannot read the file: ") + std::strerror(error)});
+    loaded.diagnostics.push_back(
+        {Severity::Error, {}, std::string("cannot read the file: ") + std::strerror(error), "file"});
     loaded.errors = 1;
     return std::move(loaded);
   };

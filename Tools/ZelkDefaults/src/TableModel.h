@@ -31,6 +31,9 @@ struct Diagnostic {
   Severity severity;
   SourcePosition position;
   std::string message;
+  // A stable name for the kind of finding ("shadowed-by-all"): what JSON and
+  // SARIF output carry, and what a warning is suppressed by.
+  const char *id = "";
 };
 
 struct AttributeEntry {

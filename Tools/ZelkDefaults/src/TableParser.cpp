@@ -43,14 +43,14 @@ class Parser {
   ParsedTable Run(YamlReader &reader);
 
  private:
-  void Report(Severity severity, SourcePosition position, std::string message) {
-    result_.diagnostics.push_back({severity, position, std::move(message)});
+  void Report(Severity severity, SourcePosition position, const char *id, std::string message) {
+    result_.diagnostics.push_back({severity, position, std::move(message), id});
   }
-  void Error(const YamlNodePtr &node, std::string message) {
-    Report(Severity::Error, node->position, std::move(message));
+  void Error(const YamlNodePtr &node, const char *id, std::string message) {
+    Report(Severity::Error, node->position, id, std::move(message));
   }
-  void Warning(const YamlNodePtr &node, std::string message) {
-    Report(Severity::Warning, node->position, std::move(message));
+  void Warning(const YamlNodePtr &node, const char *id, std::string message) {
+    Report(Severity::Warning, node->position, id, std::move(message));
   }
 
   void ReadDocument(YamlReader &reader);
@@ -81,7 +81,7 @@ bool Parser::ReadFields(const YamlNodePtr &mapping, const char *what, const std:
     }
     auto [existing, inserted] = fields->emplace(key->Scalar(), Field{key, value});
     if (!inserted) {
-      Error(key, "duplicate key " + Quoted(key->Scalar()) + " (first given on line " +
+      Error(key, "duplicate-key", "duplicate key " + Quoted(key->Scalar()) + " (first given on line " +
                      std::to_string(existing->second.key->position.line) + ")");
       ok = false;
     }
@@ -91,7 +91,7 @@ bool Parser::ReadFields(const YamlNodePtr &mapping, const char *what, const std:
 
 bool Parser::KnownKey(const YamlNodePtr &key, const char *what, const std::vector<std::string> &known) {
   if (!key->IsScalar()) {
-    Error(key, std::string("a key in ") + what + " must be plain text");
+    Error(key, "structure", std::string("a key in ") + what + " must be plain text");
     return false;
   }
   if (std::find(known.begin(), known.end(), key->Scalar()) == known.end()) {
@@ -99,7 +99,7 @@ bool Parser::KnownKey(const YamlNodePtr &key, const char *what, const std::vecto
     for (const std::string &candidate : known) {
       expected += (expected.empty() ? "" : ", ") + candidate;
     }
-    Error(key, "unknown key " + Quoted(key->Scalar()) + " in " + what + " (expected " + expected + ")");
+    Error(key, "unknown-key", "unknown key " + Quoted(key->Scalar()) + " in " + what + " (expected " + expected + ")");
     return false;
   }
   return true;
@@ -109,12 +109,12 @@ bool Parser::ReadNumber(const Field &field, uint64_t max, const char *rangeText,
   const std::string name = field.key->Scalar();
   if (!field.value->IsScalar() || !ParseNumber(field.value->Scalar(), value)) {
     const std::string given = field.value->IsScalar() ? ", not " + Quoted(field.value->Scalar()) : "";
-    Error(field.value->IsNull() ? field.key : field.value,
+    Error(field.value->IsNull() ? field.key : field.value, "number",
           Quoted(name) + " must be a number from 0 to " + Hex(max) + " (decimal or 0x hexadecimal)" + given);
     return false;
   }
   if (*value > max) {
-    Error(field.value,
+    Error(field.value, "number",
           Quoted(name) + " " + field.value->Scalar() + " does not fit in " + rangeText + " (0 to " + Hex(max) + ")");
     return false;
   }
@@ -128,7 +128,7 @@ bool Parser::ReadText(const Field &field, const char *what, std::u16string *text
   Utf16Conversion conversion = Utf8ToUtf16(field.value->Scalar());
   if (conversion.invalidByte) {
     const auto byte = static_cast<unsigned char>(field.value->Scalar()[*conversion.invalidByte]);
-    Error(field.value, std::string(what) + " is not UTF-8: byte " + Hex(byte) + " " +
+    Error(field.value, "text", std::string(what) + " is not UTF-8: byte " + Hex(byte) + " " +
                            After(conversion.text, conversion.text.size()));
     return false;
   }
@@ -141,7 +141,7 @@ ParsedTable Parser::Run(YamlReader &reader) {
     ReadDocument(reader);
   } catch (const YamlError &error) {
     // The reader cannot go on: what was read is not the whole table.
-    Report(Severity::Error, error.Position(), error.what());
+    Report(Severity::Error, error.Position(), "yaml", error.what());
     result_.skuTablesRead = false;
   }
   return std::move(result_);
@@ -149,7 +149,7 @@ ParsedTable Parser::Run(YamlReader &reader) {
 
 void Parser::ReadDocument(YamlReader &reader) {
   if (!reader.StartDocument()) {
-    Report(Severity::Error, {1, 1}, "the file holds no table: expected a mapping with `sku-tables`");
+    Report(Severity::Error, {1, 1}, "structure", "the file holds no table: expected a mapping with `sku-tables`");
     return;
   }
   SourcePosition rootPosition;
@@ -165,11 +165,11 @@ void Parser::ReadDocument(YamlReader &reader) {
     YamlNodePtr root = reader.ReadNode();
     rootPosition = root->position;
     if (root->IsNull()) {
-      Report(Severity::Error, {1, 1}, "the file holds no table: expected a mapping with `sku-tables`");
+      Report(Severity::Error, {1, 1}, "structure", "the file holds no table: expected a mapping with `sku-tables`");
       return;
     }
     if (!root->IsMap()) {
-      Error(root, "the file must hold a mapping with `sku-tables`");
+      Error(root, "structure", "the file must hold a mapping with `sku-tables`");
       return;
     }
     for (size_t item = 0; item + 1 < root->items.size(); item += 2) {
@@ -177,12 +177,12 @@ void Parser::ReadDocument(YamlReader &reader) {
     }
   }
   if (!skuTablesSeen_) {
-    Report(Severity::Error, rootPosition, "the table has no `sku-tables`");
+    Report(Severity::Error, rootPosition, "structure", "the table has no `sku-tables`");
     result_.skuTablesRead = false;
   }
   SourcePosition another;
   if (reader.NextDocument(&another)) {
-    Report(Severity::Error, another, "the file holds more than one YAML document; a table file holds one table");
+    Report(Severity::Error, another, "structure", "the file holds more than one YAML document; a table file holds one table");
   }
 }
 
@@ -202,7 +202,7 @@ void Parser::ReadRootEntry(const YamlNodePtr &key, YamlReader *reader, YamlNodeP
   const std::string &name = key->Scalar();
   auto [first, inserted] = rootKeys_.emplace(name, key->position.line);
   if (!inserted) {
-    Error(key, "duplicate key " + Quoted(name) + " (first given on line " + std::to_string(first->second) + ")");
+    Error(key, "duplicate-key", "duplicate key " + Quoted(name) + " (first given on line " + std::to_string(first->second) + ")");
     valueNode();
     return;
   }
@@ -230,7 +230,7 @@ void Parser::ReadRootEntry(const YamlNodePtr &key, YamlReader *reader, YamlNodeP
   } else {
     const YamlNodePtr &list = valueNode();
     if (!list->IsSequence()) {
-      Error(list->IsNull() ? key : list, "`sku-tables` must be a list of SKU tables (write `sku-tables: []` for none)");
+      Error(list->IsNull() ? key : list, "structure", "`sku-tables` must be a list of SKU tables (write `sku-tables: []` for none)");
       return;
     }
     for (const YamlNodePtr &item : list->items) {
@@ -239,7 +239,7 @@ void Parser::ReadRootEntry(const YamlNodePtr &key, YamlReader *reader, YamlNodeP
     count = list->size();
   }
   if (count > kMaxUint16) {
-    Error(key, "the table has " + std::to_string(count) + " SKU tables; SkuTableCount holds at most 65535");
+    Error(key, "count", "the table has " + std::to_string(count) + " SKU tables; SkuTableCount holds at most 65535");
   }
   result_.skuTablesRead = true;
 }
@@ -252,7 +252,7 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
 
   Fields fields;
   if (!node->IsMap()) {
-    Error(node, "a SKU table must be a mapping of `match`, `sku`, `namespace` and `attributes`");
+    Error(node, "structure", "a SKU table must be a mapping of `match`, `sku`, `namespace` and `attributes`");
     ok = false;
   } else {
     ok = ReadFields(node, "a SKU table", {"match", "match-type", "sku", "namespace", "attributes"}, &fields);
@@ -262,7 +262,7 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
   auto matchType = fields.find("match-type");
   bool kindKnown = false;
   if (match != fields.end() && matchType != fields.end()) {
-    Error(matchType->second.key, "a SKU table has either `match` or `match-type`, not both");
+    Error(matchType->second.key, "structure", "a SKU table has either `match` or `match-type`, not both");
     ok = false;
   } else if (match != fields.end()) {
     const YamlNodePtr &value = match->second.value;
@@ -271,7 +271,7 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
       skuTable.matchType = (kind == "all") ? SKU_MATCH_ALL : SKU_MATCH_ONLY;
       kindKnown = true;
     } else {
-      Error(value->IsNull() ? match->second.key : value,
+      Error(value->IsNull() ? match->second.key : value, "match",
             "`match` must be `all` or `only`" + (value->IsScalar() ? ", not " + Quoted(kind) : std::string()));
       ok = false;
     }
@@ -284,7 +284,7 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
       ok = false;
     }
   } else if (node->IsMap()) {
-    Error(node, "the SKU table has no `match` (`all` or `only`)");
+    Error(node, "structure", "the SKU table has no `match` (`all` or `only`)");
     ok = false;
   }
 
@@ -294,21 +294,21 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
       skuTable.skuId = static_cast<uint16_t>(number);
       skuTable.skuGiven = true;
       if (kindKnown && skuTable.matchType == SKU_MATCH_ALL) {
-        Warning(sku->second.key,
+        Warning(sku->second.key, "sku-without-effect",
                 "`sku` has no effect on an `all` SKU table: it applies to every SKU (the SKU only shows in traces)");
       }
     } else {
       ok = false;
     }
   } else if (kindKnown && skuTable.matchType == SKU_MATCH_ONLY) {
-    Error(node, "an `only` SKU table needs a `sku`");
+    Error(node, "structure", "an `only` SKU table needs a `sku`");
     ok = false;
   }
 
   if (auto nameSpace = fields.find("namespace"); nameSpace != fields.end()) {
     const YamlNodePtr &value = nameSpace->second.value;
     if (!value->IsScalar() || !ParseGuid(value->Scalar(), &skuTable.nameSpace)) {
-      Error(value->IsNull() ? nameSpace->second.key : value,
+      Error(value->IsNull() ? nameSpace->second.key : value, "guid",
             "`namespace` must be a GUID such as 5B1E6C0A-2F3D-4E8B-9A71-0C4D2E6F8A13" +
                 (value->IsScalar() ? std::string(", not ") + Quoted(value->Scalar())
                  : value->IsMap()  ? std::string(" (quote a GUID in braces: YAML reads {...} as a mapping)")
@@ -316,19 +316,19 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
       ok = false;
     }
   } else if (node->IsMap()) {
-    Error(node, "the SKU table has no `namespace`");
+    Error(node, "structure", "the SKU table has no `namespace`");
     ok = false;
   }
 
   if (auto attributes = fields.find("attributes"); attributes != fields.end()) {
     const Field &list = attributes->second;
     if (!list.value->IsSequence()) {
-      Error(list.value->IsNull() ? list.key : list.value,
+      Error(list.value->IsNull() ? list.key : list.value, "structure",
             "`attributes` must be a list of attributes (write `attributes: []` for none)");
       ok = false;
     } else {
       if (list.value->size() > kMaxUint16) {
-        Error(list.key, "the SKU table has " + std::to_string(list.value->size()) +
+        Error(list.key, "count", "the SKU table has " + std::to_string(list.value->size()) +
                             " attributes; AttributeCount holds at most 65535");
         ok = false;
       }
@@ -343,7 +343,7 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
       }
     }
   } else if (node->IsMap()) {
-    Error(node, "the SKU table has no `attributes` (write `attributes: []` for none)");
+    Error(node, "structure", "the SKU table has no `attributes` (write `attributes: []` for none)");
     ok = false;
   }
 
@@ -356,7 +356,7 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
 bool Parser::ReadAttribute(const YamlNodePtr &node, AttributeEntry *attribute) {
   attribute->position = node->position;
   if (!node->IsMap()) {
-    Error(node, "an attribute must be a mapping of `name` and `value` or `bytes`");
+    Error(node, "structure", "an attribute must be a mapping of `name` and `value` or `bytes`");
     return false;
   }
   Fields fields;
@@ -364,22 +364,22 @@ bool Parser::ReadAttribute(const YamlNodePtr &node, AttributeEntry *attribute) {
 
   auto name = fields.find("name");
   if (name == fields.end()) {
-    Error(node, "the attribute has no `name`");
+    Error(node, "structure", "the attribute has no `name`");
     ok = false;
   } else if (!name->second.value->IsScalar()) {
-    Error(name->second.value->IsNull() ? name->second.key : name->second.value, "`name` must be text");
+    Error(name->second.value->IsNull() ? name->second.key : name->second.value, "name", "`name` must be text");
     ok = false;
   } else {
     attribute->position = name->second.value->position;
     if (!ReadText(name->second, "the attribute name", &attribute->name)) {
       ok = false;
     } else if (attribute->name.empty()) {
-      Error(name->second.value, "the attribute name is empty");
+      Error(name->second.value, "name", "the attribute name is empty");
       ok = false;
     } else if (std::optional<size_t> nul = FindNul(attribute->name)) {
       // The driver compares names up to their terminator: such a name would
       // be found under its first part only.
-      Error(name->second.value, "the attribute name holds a NUL character " + After(attribute->name, *nul));
+      Error(name->second.value, "name", "the attribute name holds a NUL character " + After(attribute->name, *nul));
       ok = false;
     }
   }
@@ -387,7 +387,7 @@ bool Parser::ReadAttribute(const YamlNodePtr &node, AttributeEntry *attribute) {
   auto text = fields.find("value");
   auto bytes = fields.find("bytes");
   if (text != fields.end() && bytes != fields.end()) {
-    Error(bytes->second.key, "the attribute has both `value` and `bytes`; give one");
+    Error(bytes->second.key, "structure", "the attribute has both `value` and `bytes`; give one");
     return false;
   }
   if (text != fields.end()) {
@@ -396,17 +396,17 @@ bool Parser::ReadAttribute(const YamlNodePtr &node, AttributeEntry *attribute) {
   if (bytes != fields.end()) {
     return ReadBytesValue(bytes->second, attribute) && ok;
   }
-  Error(node, "the attribute has no value: give `value` (text) or `bytes`");
+  Error(node, "structure", "the attribute has no value: give `value` (text) or `bytes`");
   return false;
 }
 
 bool Parser::ReadTextValue(const Field &field, AttributeEntry *attribute) {
   if (field.value->IsNull()) {
-    Error(field.key, "`value` is empty: write \"\" for an empty string, or `bytes: []` for no bytes");
+    Error(field.key, "value", "`value` is empty: write \"\" for an empty string, or `bytes: []` for no bytes");
     return false;
   }
   if (!field.value->IsScalar()) {
-    Error(field.value, "`value` must be text; give raw bytes under `bytes`");
+    Error(field.value, "value", "`value` must be text; give raw bytes under `bytes`");
     return false;
   }
   std::u16string text;
@@ -414,14 +414,14 @@ bool Parser::ReadTextValue(const Field &field, AttributeEntry *attribute) {
     return false;
   }
   if (std::optional<size_t> nul = FindNul(text)) {
-    Warning(field.value, "the text holds a NUL character " + After(text, *nul) +
+    Warning(field.value, "nul-in-text", "the text holds a NUL character " + After(text, *nul) +
                              ": readers of the string stop there, though all " + std::to_string((text.size() + 1) * 2) +
                              " bytes are handed out");
   }
   attribute->value = Utf16LeBytes(text, true);
   attribute->valueIsText = true;
   if (attribute->value.size() > kMaxUint16) {
-    Error(field.value, "the text takes " + std::to_string(attribute->value.size()) +
+    Error(field.value, "length", "the text takes " + std::to_string(attribute->value.size()) +
                            " bytes as UTF-16 with its terminator; ValueSize holds at most 65535");
     return false;
   }
@@ -435,7 +435,7 @@ bool Parser::ReadBytesValue(const Field &field, AttributeEntry *attribute) {
     for (const YamlNodePtr &item : value->items) {
       uint64_t number = 0;
       if (!item->IsScalar() || !ParseNumber(item->Scalar(), &number) || number > 0xFF) {
-        Error(item, "a byte must be a number from 0 to 0xFF" +
+        Error(item, "bytes", "a byte must be a number from 0 to 0xFF" +
                         (item->IsScalar() ? ", not " + Quoted(item->Scalar()) : std::string()));
         ok = false;
         continue;
@@ -453,38 +453,38 @@ bool Parser::ReadBytesValue(const Field &field, AttributeEntry *attribute) {
       const char c = hex[i];
       if (c == ' ' || c == '\t') {
         if (digits.size() % 2 != 0) {
-          Error(value, "`bytes` text must be pairs of hex digits; a blank splits the pair at character " +
+          Error(value, "bytes", "`bytes` text must be pairs of hex digits; a blank splits the pair at character " +
                            std::to_string(i + 1));
           return false;
         }
         continue;
       }
       if (!std::isxdigit(static_cast<unsigned char>(c))) {
-        Error(value, "`bytes` text must be pairs of hex digits, not " + Quoted(std::string(1, c)) + " at character " +
+        Error(value, "bytes", "`bytes` text must be pairs of hex digits, not " + Quoted(std::string(1, c)) + " at character " +
                          std::to_string(i + 1));
         return false;
       }
       digits += c;
     }
     if (digits.size() % 2 != 0) {
-      Error(value, "`bytes` text must be pairs of hex digits; it has an odd number of digits");
+      Error(value, "bytes", "`bytes` text must be pairs of hex digits; it has an odd number of digits");
       return false;
     }
     for (size_t i = 0; i < digits.size(); i += 2) {
       attribute->value.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
     }
   } else {
-    Error(value->IsNull() ? field.key : value,
+    Error(value->IsNull() ? field.key : value, "bytes",
           "`bytes` must be a list of numbers or a text of hex digits (write `bytes: []` for no bytes)");
     return false;
   }
 
   if (attribute->value.size() > kMaxUint16) {
-    Error(value, "the value has " + std::to_string(attribute->value.size()) + " bytes; ValueSize holds at most 65535");
+    Error(value, "length", "the value has " + std::to_string(attribute->value.size()) + " bytes; ValueSize holds at most 65535");
     return false;
   }
   if (attribute->value.empty()) {
-    Warning(value,
+    Warning(value, "empty-value",
             "the value has no bytes: the driver asks the pool for a buffer of 0 bytes, and the firmware's pool "
             "decides whether the lookup succeeds");
   }

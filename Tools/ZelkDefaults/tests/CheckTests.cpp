@@ -387,7 +387,26 @@ const std::vector<CheckCase> &Cases() {
         "FILE: 0 errors, 1 warning"},
        1},
 
+      {"NamesDifferingInCase",
+       OneTable("      - {name: QuietBoot, value: Enabled}\n      - {name: quietboot, value: Disabled}\n"),
+       {"FILE:6:16: warning: attribute \"quietboot\" differs from \"QuietBoot\" (line 5) only in case or in blanks at "
+        "its ends: the driver compares names exactly, so a lookup of one never finds the other",
+        "FILE: 0 errors, 1 warning"},
+       1},
+      {"NamesDifferingInBlanksAtTheirEnds",
+       OneTable("      - {name: QuietBoot, value: Enabled}\n      - {name: \"QuietBoot \", value: Disabled}\n"),
+       {"FILE:6:16: warning: attribute \"QuietBoot \" differs from \"QuietBoot\" (line 5) only in case or in blanks "
+        "at its ends: the driver compares names exactly, so a lookup of one never finds the other",
+        "FILE: 0 errors, 1 warning"},
+       1},
+
       // ---- Clean: the layouts that must not be flagged ----
+      {"SameNameInCaseVariantsOfOtherNamespaces",
+       "sku-tables:\n"
+       "  - {match: all, namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41, attributes: [{name: QuietBoot, value: x}]}\n"
+       "  - {match: all, namespace: 4E7C2B90-6A1D-4F35-B8C2-91D3E5A7F046, attributes: [{name: quietboot, value: x}]}\n",
+       {"FILE: no findings (2 SKU tables, 2 attributes)"},
+       0},
       {"OnlyBeforeAllRefinesIt",
        "sku-tables:\n"
        "  - match: only\n    sku: 0x21\n    namespace: &ns 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
