@@ -13,6 +13,7 @@ extern "C" {
 
 #include <algorithm>
 
+#include "FindingOutput.h"
 #include "Utf16Text.h"
 
 namespace zelk::defaults {
@@ -228,6 +229,32 @@ std::string DescribeAnswer(const DefaultTable &table, const CheckedAnswer &check
             std::to_string(table.skuTables[index].attributes[expected.location->attribute].position.line);
   }
   return line;
+}
+
+std::string AnswerJsonMembers(const DefaultTable &table, const CheckedAnswer &checked) {
+  const DriverAnswer &answer = checked.answer;
+  const ExpectedAnswer &expected = checked.expected;
+  std::string json = "\"status\": " + JsonString(StatusText(answer.status));
+  if (answer.status == EFI_SUCCESS) {
+    json += ", \"size\": " + std::to_string(answer.value.size()) + ", \"value\": ";
+    if (std::optional<std::u16string> text = ValueAsUtf16String(answer.value)) {
+      json += "{\"text\": " + JsonString(Utf16ToUtf8(*text)) + "}";
+    } else {
+      json += "{\"hex\": " + JsonString(HexBytes(answer.value)) + "}";
+    }
+  }
+  json += ", \"source\": ";
+  if (expected.source == ExpectedAnswer::Source::Override) {
+    json += "{\"kind\": \"override\"}";
+  } else if (expected.source == ExpectedAnswer::Source::Table) {
+    const SkuTableEntry &skuTable = table.skuTables[expected.location->skuTable];
+    json += "{\"kind\": \"sku-table\", \"skuTable\": " + std::to_string(expected.location->skuTable) +
+            ", \"match\": " + JsonString(DescribeMatch(skuTable)) +
+            ", \"line\": " + std::to_string(skuTable.attributes[expected.location->attribute].position.line) + "}";
+  } else {
+    json += "{\"kind\": \"none\"}";
+  }
+  return json;
 }
 
 }  // namespace zelk::defaults

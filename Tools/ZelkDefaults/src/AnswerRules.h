@@ -90,6 +90,10 @@ CheckedAnswer CheckAnswer(const DefaultTable &table, const NameSources &sources,
 // "Success, 16 bytes: "Enabled", from SKU table 1 (all), attribute on line 24".
 std::string DescribeAnswer(const DefaultTable &table, const CheckedAnswer &checked, const PlatformIdentity &platform);
 
+// The same as JSON members (no braces): "status", "size", "value" ({"text"}
+// or {"hex"}) and "source" ({"kind": "override" | "sku-table" | "none", ...}).
+std::string AnswerJsonMembers(const DefaultTable &table, const CheckedAnswer &checked);
+
 // "2 bytes: 2C 01" or "16 bytes: "Enabled"".
 std::string DescribeValue(const std::vector<uint8_t> &value);
 

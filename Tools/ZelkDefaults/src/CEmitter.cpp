@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "FindingOutput.h"
 #include "OutputFiles.h"
 #include "TableChecker.h"
 #include "Utf16Text.h"
@@ -398,10 +399,13 @@ std::string CheckSymbol(const std::string &symbol) {
 }
 
 int RunEmitC(const EmitOptions &options, std::ostream &out, std::ostream &err) {
-  LoadedTable loaded = LoadTable(options.file);
-  for (const Diagnostic &diagnostic : loaded.diagnostics) {
-    err << FormatDiagnostic(DisplayName(options.file), diagnostic) << "\n";
-  }
+  return RunEmitC(options, {}, false, out, err);
+}
+
+int RunEmitC(const EmitOptions &options, const FindingPolicy &policy, bool quiet, std::ostream &out,
+             std::ostream &err) {
+  LoadedTable loaded = LoadTable(options.file, policy);
+  WriteFindingsText(DisplayName(options.file), loaded, quiet, err);
   if (loaded.errors > 0) {
     return kExitUnusable;
   }

@@ -42,6 +42,12 @@ struct EmitOptions {
   std::optional<std::string> output;  // the .c path; stdout (no companion) when absent
 };
 
+struct FindingPolicy;
+
+// Exit 0 when the files are written, 2 when the table has errors (or, with
+// --werror, warnings), an argument is bad or a file cannot be written.
 int RunEmitC(const EmitOptions &options, std::ostream &out, std::ostream &err);
+int RunEmitC(const EmitOptions &options, const FindingPolicy &policy, bool quiet, std::ostream &out,
+             std::ostream &err);
 
 }  // namespace zelk::defaults

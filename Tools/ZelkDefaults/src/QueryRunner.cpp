@@ -7,6 +7,7 @@
 
 #include "AnswerRules.h"
 #include "DriverSession.h"
+#include "FindingOutput.h"
 #include "InMemoryTable.h"
 #include "TableChecker.h"
 #include "TableParser.h"
@@ -32,10 +33,14 @@ std::vector<uint16_t> SkusToAsk(const DefaultTable &table) {
 }
 
 int RunQuery(const QueryOptions &options, std::ostream &out, std::ostream &err) {
-  LoadedTable loaded = LoadTable(options.file);
-  for (const Diagnostic &diagnostic : loaded.diagnostics) {
-    err << FormatDiagnostic(options.file, diagnostic) << "\n";
-  }
+  return RunQuery(options, {}, {}, out, err);
+}
+
+int RunQuery(const QueryOptions &options, const FindingPolicy &policy, const OutputOptions &output, std::ostream &out,
+             std::ostream &err) {
+  LoadedTable loaded = LoadTable(options.file, policy);
+  const std::string file = DisplayName(options.file);
+  WriteFindingsText(file, loaded, output.quiet, err);
   if (loaded.errors > 0) {
     return kExitUnusable;
   }
@@ -68,6 +73,7 @@ int RunQuery(const QueryOptions &options, std::ostream &out, std::ostream &err) 
   const NameSources sources = FindSources(loaded.table, nameSpace, name.text);
   DriverSession session;
   bool allFound = true;
+  std::vector<std::string> jsonAnswers;
   for (uint16_t skuId : skus) {
     platform.skuId = skuId;
     // Traces are printed as firmware shows them, so they need the whole table.
@@ -77,7 +83,8 @@ int RunQuery(const QueryOptions &options, std::ostream &out, std::ostream &err) 
     if (options.trace && traces.empty()) {
       err << "note: this build of the driver does not trace (release configuration)\n";
     }
-    if (options.trace) {
+    const bool json = output.format != OutputFormat::Text;
+    if (options.trace && !json) {
       for (const std::string &trace : traces) {
         out << trace;
       }
@@ -95,9 +102,35 @@ int RunQuery(const QueryOptions &options, std::ostream &out, std::ostream &err) 
       return kExitUnusable;
     }
 
-    out << "SKU " << SkuText(skuId) << (named.count(skuId) == 0 && options.allSkus ? " (named by no SKU table)" : "")
-        << ": " << DescribeAnswer(loaded.table, checked, platform) << "\n";
+    if (json) {
+      std::string entry = "{\"sku\": " + JsonString(SkuText(skuId)) +
+                          ", \"namedByASkuTable\": " + (named.count(skuId) != 0 ? "true" : "false") + ", " +
+                          AnswerJsonMembers(loaded.table, checked);
+      if (options.trace) {
+        entry += ", \"trace\": [";
+        for (size_t i = 0; i < traces.size(); ++i) {
+          entry += (i == 0 ? "" : ", ") + JsonString(traces[i]);
+        }
+        entry += "]";
+      }
+      jsonAnswers.push_back(entry + "}");
+    } else {
+      out << "SKU " << SkuText(skuId)
+          << (named.count(skuId) == 0 && options.allSkus ? " (named by no SKU table)" : "") << ": "
+          << DescribeAnswer(loaded.table, checked, platform) << "\n";
+    }
     allFound = allFound && checked.answer.status == EFI_SUCCESS;
+  }
+  if (output.format != OutputFormat::Text) {
+    out << "{\n  \"file\": " << JsonString(file) << ",\n  \"namespace\": " << JsonString(GuidText(nameSpace))
+        << ",\n  \"name\": " << JsonString(options.name) << ",\n  \"product\": "
+        << (options.product ? JsonString(*options.product) : std::string("null")) << ",\n  \"answers\": [";
+    for (size_t i = 0; i < jsonAnswers.size(); ++i) {
+      out << (i == 0 ? "\n    " : ",\n    ") << jsonAnswers[i];
+    }
+    out << (jsonAnswers.empty() ? "]" : "\n  ]") << ",\n  \"findings\": ";
+    WriteFindingsJson(file, loaded, out);
+    out << "\n}\n";
   }
   return allFound ? kExitSuccess : kExitFindings;
 }

@@ -33,6 +33,13 @@ struct QueryOptions {
 // ascending order, then the lowest SKU that no `only` table names.
 std::vector<uint16_t> SkusToAsk(const DefaultTable &table);
 
+struct FindingPolicy;
+struct OutputOptions;
+
+// Exit 0 when every lookup returned EFI_SUCCESS, 1 when any did not, 2 for an
+// erroneous table, a bad argument or a failure of the tool itself.
 int RunQuery(const QueryOptions &options, std::ostream &out, std::ostream &err);
+int RunQuery(const QueryOptions &options, const FindingPolicy &policy, const OutputOptions &output, std::ostream &out,
+             std::ostream &err);
 
 }  // namespace zelk::defaults

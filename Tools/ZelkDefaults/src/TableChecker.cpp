@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "FindingOutput.h"
 #include "TableParser.h"
 #include "Utf16Text.h"
 
@@ -257,7 +258,55 @@ std::optional<AttributeLocation> FindAnsweringAttribute(const DefaultTable &tabl
   return std::nullopt;
 }
 
-LoadedTable LoadTable(const std::string &path) {
+namespace {
+
+bool Within(SourcePosition position, const Suppression &span) {
+  auto key = [](SourcePosition p) { return std::make_pair(p.line, p.column); };
+  return key(span.begin) <= key(position) && key(position) <= key(span.end);
+}
+
+// Spans of one level (SKU tables, or attributes) do not overlap and come in
+// file order: the one that can hold a position is the last that begins
+// before it.
+bool SuppressedBy(const Diagnostic &diagnostic, const std::vector<const Suppression *> &spans) {
+  auto after = std::upper_bound(spans.begin(), spans.end(), diagnostic.position,
+                                [](SourcePosition position, const Suppression *span) {
+                                  return std::make_pair(position.line, position.column) <
+                                         std::make_pair(span->begin.line, span->begin.column);
+                                });
+  if (after == spans.begin()) {
+    return false;
+  }
+  const Suppression &span = **(after - 1);
+  return Within(diagnostic.position, span) &&
+         std::find(span.ids.begin(), span.ids.end(), diagnostic.id) != span.ids.end();
+}
+
+void ApplyPolicy(std::vector<Diagnostic> &diagnostics, const std::vector<Suppression> &suppressions,
+                 const FindingPolicy &policy) {
+  std::vector<const Suppression *> skuTables;
+  std::vector<const Suppression *> attributes;
+  for (const Suppression &suppression : suppressions) {
+    (suppression.skuTable ? skuTables : attributes).push_back(&suppression);
+  }
+  std::vector<Diagnostic> kept;
+  for (Diagnostic &diagnostic : diagnostics) {
+    if (diagnostic.severity == Severity::Warning &&
+        (policy.suppressed.count(diagnostic.id) != 0 || SuppressedBy(diagnostic, skuTables) ||
+         SuppressedBy(diagnostic, attributes))) {
+      continue;
+    }
+    if (policy.warningsAreErrors) {
+      diagnostic.severity = Severity::Error;
+    }
+    kept.push_back(std::move(diagnostic));
+  }
+  diagnostics = std::move(kept);
+}
+
+}  // namespace
+
+LoadedTable LoadTable(const std::string &path, const FindingPolicy &policy) {
   LoadedTable loaded;
   auto unreadable = [&](int error) {
     loaded.diagnostics.push_back(
@@ -287,6 +336,7 @@ LoadedTable LoadTable(const std::string &path) {
     std::vector<Diagnostic> findings = CheckTable(loaded.table, parsed.brokenSkuTables);
     loaded.diagnostics.insert(loaded.diagnostics.end(), findings.begin(), findings.end());
   }
+  ApplyPolicy(loaded.diagnostics, parsed.suppressions, policy);
   std::stable_sort(loaded.diagnostics.begin(), loaded.diagnostics.end(), [](const Diagnostic &a, const Diagnostic &b) {
     return std::make_pair(a.position.line, a.position.column) < std::make_pair(b.position.line, b.position.column);
   });
@@ -305,26 +355,43 @@ std::string FormatDiagnostic(const std::string &fileName, const Diagnostic &diag
   return text + diagnostic.message;
 }
 
-int RunCheck(const std::string &path, std::ostream &out) {
-  LoadedTable loaded = LoadTable(path);
-  for (const Diagnostic &diagnostic : loaded.diagnostics) {
-    out << FormatDiagnostic(path, diagnostic) << "\n";
+int RunCheck(const std::string &path, std::ostream &out) { return RunCheck(path, out, {}, {}); }
+
+int RunCheck(const std::string &path, std::ostream &out, const FindingPolicy &policy, const OutputOptions &options) {
+  LoadedTable loaded = LoadTable(path, policy);
+  const std::string file = DisplayName(path);
+  const int status = loaded.errors > 0 ? kExitUnusable : loaded.warnings > 0 ? kExitFindings : kExitSuccess;
+  size_t attributes = 0;
+  for (const SkuTableEntry &skuTable : loaded.table.skuTables) {
+    attributes += skuTable.attributes.size();
+  }
+  if (options.format == OutputFormat::Sarif) {
+    WriteFindingsSarif(file, loaded, out);
+    return status;
+  }
+  if (options.format == OutputFormat::Json) {
+    out << "{\n  \"file\": " << JsonString(file) << ",\n  \"errors\": " << loaded.errors
+        << ",\n  \"warnings\": " << loaded.warnings << ",\n  \"skuTables\": " << loaded.table.skuTables.size()
+        << ",\n  \"attributes\": " << attributes << ",\n  \"findings\": ";
+    WriteFindingsJson(file, loaded, out);
+    out << "\n}\n";
+    return status;
   }
 
+  WriteFindingsText(file, loaded, options.quiet, out);
   auto count = [](size_t number, const char *what) {
     return std::to_string(number) + " " + what + (number == 1 ? "" : "s");
   };
-  if (loaded.errors == 0 && loaded.warnings == 0) {
-    size_t attributes = 0;
-    for (const SkuTableEntry &skuTable : loaded.table.skuTables) {
-      attributes += skuTable.attributes.size();
-    }
-    out << path << ": no findings (" << count(loaded.table.skuTables.size(), "SKU table") << ", "
-        << count(attributes, "attribute") << ")\n";
-    return kExitSuccess;
+  if (options.quiet) {
+    return status;
   }
-  out << path << ": " << count(loaded.errors, "error") << ", " << count(loaded.warnings, "warning") << "\n";
-  return loaded.errors > 0 ? kExitUnusable : kExitFindings;
+  if (loaded.errors == 0 && loaded.warnings == 0) {
+    out << file << ": no findings (" << count(loaded.table.skuTables.size(), "SKU table") << ", "
+        << count(attributes, "attribute") << ")\n";
+  } else {
+    out << file << ": " << count(loaded.errors, "error") << ", " << count(loaded.warnings, "warning") << "\n";
+  }
+  return status;
 }
 
 }  // namespace zelk::defaults

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -47,8 +48,16 @@ inline const std::string kStandardStream = "-";
 // The path as messages show it: standard input as "<stdin>".
 inline std::string DisplayName(const std::string &path) { return path == kStandardStream ? "<stdin>" : path; }
 
-// Reads, parses and checks a table file, or standard input for "-".
-LoadedTable LoadTable(const std::string &path);
+// What the command line asks of warnings.
+struct FindingPolicy {
+  std::set<std::string> suppressed;  // warning IDs (--suppress)
+  bool warningsAreErrors = false;    // --werror
+};
+
+// Reads, parses and checks a table file, or standard input for "-". Warnings
+// that the policy or the file suppresses are dropped; with --werror the rest
+// count as errors.
+LoadedTable LoadTable(const std::string &path, const FindingPolicy &policy = {});
 
 // "FILE:LINE:COLUMN: error: MESSAGE".
 std::string FormatDiagnostic(const std::string &fileName, const Diagnostic &diagnostic);
@@ -58,7 +67,11 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFindings = 1;  // check: warnings only; query: a lookup failed
 constexpr int kExitUnusable = 2;  // unreadable or erroneous input, bad arguments
 
-// `check FILE`: every finding, then a summary line.
+struct OutputOptions;
+
+// `check FILE`: every finding, then a summary line (or one JSON or SARIF
+// document).
 int RunCheck(const std::string &path, std::ostream &out);
+int RunCheck(const std::string &path, std::ostream &out, const FindingPolicy &policy, const OutputOptions &options);
 
 }  // namespace zelk::defaults

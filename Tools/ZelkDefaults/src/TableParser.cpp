@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 
+#include "FindingIds.h"
 #include "Utf16Text.h"
 #include "YamlReader.h"
 
@@ -56,6 +57,7 @@ class Parser {
   void ReadDocument(YamlReader &reader);
   void ReadRootEntry(const YamlNodePtr &key, YamlReader *reader, YamlNodePtr value);
   bool KnownKey(const YamlNodePtr &key, const char *what, const std::vector<std::string> &known);
+  bool ReadSuppression(const YamlNodePtr &node, const Fields &fields, bool skuTable);
   bool ReadFields(const YamlNodePtr &mapping, const char *what, const std::vector<std::string> &known, Fields *fields);
   bool ReadNumber(const Field &field, uint64_t max, const char *rangeText, uint64_t *value);
   bool ReadText(const Field &field, const char *what, std::u16string *text);
@@ -86,6 +88,31 @@ bool Parser::ReadFields(const YamlNodePtr &mapping, const char *what, const std:
       ok = false;
     }
   }
+  return ok;
+}
+
+// `suppress: ID` or `suppress: [ID, ...]`: warnings of these kinds are not
+// shown for this SKU table or attribute. Errors cannot be suppressed.
+bool Parser::ReadSuppression(const YamlNodePtr &node, const Fields &fields, bool skuTable) {
+  auto field = fields.find("suppress");
+  if (field == fields.end()) {
+    return true;
+  }
+  const YamlNodePtr &value = field->second.value;
+  std::vector<YamlNodePtr> items = value->IsSequence() ? value->items : std::vector<YamlNodePtr>{value};
+  Suppression suppression{node->position, node->end, {}, skuTable};
+  bool ok = true;
+  for (const YamlNodePtr &item : items) {
+    if (!item->IsScalar() || !IsWarningId(item->Scalar())) {
+      Error(item->IsNull() ? field->second.key : item, "suppress",
+            "`suppress` takes the IDs of warnings (" + WarningIdList() + ")" +
+                (item->IsScalar() ? ", not " + Quoted(item->Scalar()) : std::string()));
+      ok = false;
+      continue;
+    }
+    suppression.ids.push_back(item->Scalar());
+  }
+  result_.suppressions.push_back(std::move(suppression));
   return ok;
 }
 
@@ -255,7 +282,9 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
     Error(node, "structure", "a SKU table must be a mapping of `match`, `sku`, `namespace` and `attributes`");
     ok = false;
   } else {
-    ok = ReadFields(node, "a SKU table", {"match", "match-type", "sku", "namespace", "attributes"}, &fields);
+    ok = ReadFields(node, "a SKU table", {"match", "match-type", "sku", "namespace", "attributes", "suppress"},
+                    &fields);
+    ok = ReadSuppression(node, fields, true) && ok;
   }
 
   auto match = fields.find("match");
@@ -360,7 +389,8 @@ bool Parser::ReadAttribute(const YamlNodePtr &node, AttributeEntry *attribute) {
     return false;
   }
   Fields fields;
-  bool ok = ReadFields(node, "an attribute", {"name", "value", "bytes"}, &fields);
+  bool ok = ReadFields(node, "an attribute", {"name", "value", "bytes", "suppress"}, &fields);
+  ok = ReadSuppression(node, fields, false) && ok;
 
   auto name = fields.find("name");
   if (name == fields.end()) {

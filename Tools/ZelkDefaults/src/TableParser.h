@@ -17,6 +17,15 @@
 
 namespace zelk::defaults {
 
+// Warnings that the file itself suppresses for the part of it from `begin`
+// to `end`: a SKU table or an attribute with `suppress: [ID, ...]`.
+struct Suppression {
+  SourcePosition begin;
+  SourcePosition end;
+  std::vector<std::string> ids;
+  bool skuTable = false;  // else an attribute
+};
+
 struct ParsedTable {
   DefaultTable table;
   // SKU tables with an error stay in `table`, so that indices in messages are
@@ -25,6 +34,7 @@ struct ParsedTable {
   // False when the file holds no list of SKU tables to check at all.
   bool skuTablesRead = false;
   std::vector<Diagnostic> diagnostics;
+  std::vector<Suppression> suppressions;  // in file order
 };
 
 ParsedTable ParseTable(const std::string &yamlText);

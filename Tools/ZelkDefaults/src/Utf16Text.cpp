@@ -143,6 +143,20 @@ std::string QuoteUtf16(const std::u16string &text) {
   return out;
 }
 
+std::string Utf16ToUtf8(const std::u16string &text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      AppendUtf8(out, 0x10000 + ((static_cast<uint32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      ++i;
+    } else {
+      AppendUtf8(out, IsHighSurrogate(unit) || IsLowSurrogate(unit) ? 0xFFFD : unit);
+    }
+  }
+  return out;
+}
+
 std::vector<uint8_t> Utf16LeBytes(const std::u16string &text, bool withTerminator) {
   std::vector<uint8_t> bytes;
   bytes.reserve((text.size() + 1) * 2);

@@ -36,6 +36,9 @@ std::optional<size_t> FindNul(const std::u16string &text);
 // characters and unpaired surrogates escaped.
 std::string QuoteUtf16(const std::u16string &text);
 
+// The text as UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(const std::u16string &text);
+
 // The code units little-endian, with a terminator when asked.
 std::vector<uint8_t> Utf16LeBytes(const std::u16string &text, bool withTerminator);
 

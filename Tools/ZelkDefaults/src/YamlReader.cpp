@@ -271,6 +271,7 @@ YamlNodePtr YamlReader::ReadNodeAt(int depth) {
       node->text.assign(reinterpret_cast<const char *>(event.data.scalar.value), event.data.scalar.length);
       node->null = IsNullScalar(event);
       node->weight = AddWeight(1, node->text.size());
+      node->end = PositionOf(event.end_mark);
       Remember(event.data.scalar.anchor, node);
       Consume();
       return node;
@@ -290,6 +291,7 @@ YamlNodePtr YamlReader::ReadNodeAt(int depth) {
         node->weight = AddWeight(node->weight, item->weight);
         node->items.push_back(std::move(item));
       }
+      node->end = PositionOf(Peek().end_mark);
       Consume();
       if (!anchorName.empty()) {
         anchors_[anchorName] = node;

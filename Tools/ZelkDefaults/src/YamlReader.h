@@ -37,6 +37,7 @@ class YamlNode {
 
   Kind kind = Kind::Scalar;
   SourcePosition position;
+  SourcePosition end;  // just past the node
   // Scalars: the text after escapes and folding. An empty or `~`/`null` plain
   // scalar is null, as YAML's core schema reads it.
   std::string text;

@@ -12,8 +12,12 @@
 #include <new>
 
 #include "CEmitter.h"
+#include "DiffRunner.h"
+#include "FindingIds.h"
+#include "FindingOutput.h"
 #include "OutputFiles.h"
 #include "QueryRunner.h"
+#include "ReportRunner.h"
 #include "TableChecker.h"
 #include "TableParser.h"
 
@@ -21,22 +25,79 @@ using namespace zelk::defaults;
 
 namespace {
 
+constexpr const char *kExitCodes =
+    "Exit status:\n"
+    "  check    0 no findings, 1 warnings only, 2 errors\n"
+    "  query    0 every lookup succeeded, 1 a lookup did not (Not Found, ...), 2 failure\n"
+    "  report   0 every answer succeeded, 1 an answer did not, 2 failure\n"
+    "  diff     0 the same answers, 1 answers differ, 2 failure\n"
+    "  emit-c   0 written, 2 failure\n"
+    "A failure (2) is an unusable table (errors, or warnings with --werror), a bad argument, or a file that cannot\n"
+    "be read or written. FILE may be - for standard input, and -o - is standard output.";
+
+// The options every command that reads a table takes.
+struct CommonOptions {
+  std::string format = "text";
+  bool quiet = false;
+  bool werror = false;
+  std::vector<std::string> suppress;
+};
+
+void AddCommonOptions(CLI::App *command, CommonOptions &options, bool sarif) {
+  command->add_option("--format", options.format, sarif ? "Output: text, json or sarif" : "Output: text or json")
+      ->check(sarif ? CLI::IsMember({"text", "json", "sarif"}) : CLI::IsMember({"text", "json"}));
+  command->add_flag("--quiet", options.quiet, "Print errors only: no warnings, no summary");
+  command->add_flag("--werror", options.werror, "Treat warnings as errors");
+  command->add_option("--suppress", options.suppress, "Do not report warnings of this ID (repeatable): " +
+                                                          WarningIdList())
+      ->check([](const std::string &id) { return IsWarningId(id) ? std::string() : "not a warning ID: " + id; });
+}
+
+FindingPolicy PolicyOf(const CommonOptions &options) {
+  FindingPolicy policy;
+  policy.suppressed.insert(options.suppress.begin(), options.suppress.end());
+  policy.warningsAreErrors = options.werror;
+  return policy;
+}
+
+OutputOptions OutputOf(const CommonOptions &options) {
+  OutputOptions output;
+  output.format = options.format == "json"    ? OutputFormat::Json
+                  : options.format == "sarif" ? OutputFormat::Sarif
+                                              : OutputFormat::Text;
+  output.quiet = options.quiet;
+  return output;
+}
+
+bool ReadSku(const std::string &text, uint16_t *sku) {
+  uint64_t number = 0;
+  if (!ParseNumber(text, &number) || number > 0xFFFF) {
+    std::cerr << "error: --sku must be a number from 0 to 0xFFFF, not `" << text << "`\n";
+    return false;
+  }
+  *sku = static_cast<uint16_t>(number);
+  return true;
+}
+
 int Run(int argc, char **argv) {
-  CLI::App app{
-      "Author, check and explain platform default tables of the platform attribute defaults driver.\n"
-      "Exit status: 0 success; 1 findings (check) or a failed lookup (query); 2 unusable input."};
+  CLI::App app{"Author, check and explain platform default tables of the platform attribute defaults driver."};
   app.name("zelk-defaults");
+  app.footer(kExitCodes);
+  app.set_version_flag("--version", std::string("zelk-defaults ") + ToolVersion());
   app.require_subcommand(1);
 
   CLI::App *check = app.add_subcommand("check", "Report every error and warning of a table file as FILE:LINE:COLUMN.");
   std::string checkFile;
-  check->add_option("FILE", checkFile, "The YAML table file")->required();
+  CommonOptions checkCommon;
+  check->add_option("FILE", checkFile, "The YAML table file (- for standard input)")->required();
+  AddCommonOptions(check, checkCommon, true);
 
   CLI::App *query = app.add_subcommand(
       "query", "Boot the real driver on the host with the table registered and ask it for one attribute.");
   QueryOptions queryOptions;
+  CommonOptions queryCommon;
   std::string skuText;
-  query->add_option("FILE", queryOptions.file, "The YAML table file")->required();
+  query->add_option("FILE", queryOptions.file, "The YAML table file (- for standard input)")->required();
   query->add_option("--namespace", queryOptions.nameSpace, "Namespace GUID, 8-4-4-4-12 hexadecimal")->required();
   query->add_option("--name", queryOptions.name, "Attribute name")->required();
   CLI::Option *skuOption = query->add_option("--sku", skuText, "The system's SKU, decimal or 0x hexadecimal");
@@ -46,10 +107,31 @@ int Run(int argc, char **argv) {
   query->add_option("--product", queryOptions.product,
                     "Product name that the platform reports (without it, the platform reports none)");
   query->add_flag("--trace", queryOptions.trace, "Print the driver's trace messages of each simulated boot");
+  AddCommonOptions(query, queryCommon, false);
+
+  CLI::App *report = app.add_subcommand(
+      "report", "The driver's whole answer for one SKU and product: every namespace and name, its value and rule.");
+  ReportOptions reportOptions;
+  CommonOptions reportCommon;
+  std::string reportSku;
+  report->add_option("FILE", reportOptions.file, "The YAML table file (- for standard input)")->required();
+  report->add_option("--sku", reportSku, "The system's SKU, decimal or 0x hexadecimal")->required();
+  report->add_option("--product", reportOptions.product,
+                     "Product name that the platform reports (without it, the platform reports none)");
+  AddCommonOptions(report, reportCommon, false);
+
+  CLI::App *diff =
+      app.add_subcommand("diff", "Compare two tables by the driver's answers, SKU by SKU: what changes for which SKU.");
+  DiffOptions diffOptions;
+  CommonOptions diffCommon;
+  diff->add_option("A", diffOptions.before, "The first YAML table file")->required();
+  diff->add_option("B", diffOptions.after, "The second YAML table file")->required();
+  AddCommonOptions(diff, diffCommon, false);
 
   CLI::App *emit = app.add_subcommand("emit-c", "Generate the table as constant C data (EDK II style).");
   EmitOptions emitOptions;
-  emit->add_option("FILE", emitOptions.file, "The YAML table file")->required();
+  CommonOptions emitCommon;
+  emit->add_option("FILE", emitOptions.file, "The YAML table file (- for standard input)")->required();
   emit->add_option(
       "--name", emitOptions.symbol,
       "C name of the table (default gZelkPlatformDefaultTable, or mBuiltInPlatformDefaultTable with --hook)");
@@ -57,7 +139,12 @@ int Run(int argc, char **argv) {
                  "Generate an instance of BuiltInPlatformDefaultTableLib (the source and its .inf) instead of an "
                  "exported table (the source and its header)");
   emit->add_option("-o,--output", emitOptions.output,
-                   "The .c file to write; its header or .inf goes beside it. Without it the source goes to stdout");
+                   "The .c file to write; its header or .inf goes beside it. Without it (or with -) the source goes "
+                   "to standard output");
+  emit->add_flag("--quiet", emitCommon.quiet, "Print errors only");
+  emit->add_flag("--werror", emitCommon.werror, "Treat warnings as errors: generate nothing from a table with any");
+  emit->add_option("--suppress", emitCommon.suppress, "Do not report warnings of this ID (repeatable)")
+      ->check([](const std::string &id) { return IsWarningId(id) ? std::string() : "not a warning ID: " + id; });
 
   try {
     app.parse(argc, argv);
@@ -66,24 +153,32 @@ int Run(int argc, char **argv) {
   }
 
   if (check->parsed()) {
-    return RunCheck(checkFile, std::cout);
+    return RunCheck(checkFile, std::cout, PolicyOf(checkCommon), OutputOf(checkCommon));
   }
   if (query->parsed()) {
     if (!queryOptions.allSkus) {
-      uint64_t sku = 0;
+      uint16_t sku = 0;
       if (skuOption->count() == 0) {
         std::cerr << "error: give --sku N or --all-skus\n";
         return kExitUnusable;
       }
-      if (!ParseNumber(skuText, &sku) || sku > 0xFFFF) {
-        std::cerr << "error: --sku must be a number from 0 to 0xFFFF, not `" << skuText << "`\n";
+      if (!ReadSku(skuText, &sku)) {
         return kExitUnusable;
       }
-      queryOptions.skuId = static_cast<uint16_t>(sku);
+      queryOptions.skuId = sku;
     }
-    return RunQuery(queryOptions, std::cout, std::cerr);
+    return RunQuery(queryOptions, PolicyOf(queryCommon), OutputOf(queryCommon), std::cout, std::cerr);
   }
-  return RunEmitC(emitOptions, std::cout, std::cerr);
+  if (report->parsed()) {
+    if (!ReadSku(reportSku, &reportOptions.skuId)) {
+      return kExitUnusable;
+    }
+    return RunReport(reportOptions, PolicyOf(reportCommon), OutputOf(reportCommon), std::cout, std::cerr);
+  }
+  if (diff->parsed()) {
+    return RunDiff(diffOptions, PolicyOf(diffCommon), OutputOf(diffCommon), std::cout, std::cerr);
+  }
+  return RunEmitC(emitOptions, PolicyOf(emitCommon), emitCommon.quiet, std::cout, std::cerr);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ const std::vector<CheckCase> &Cases() {
        "sku-tables:\n  - match: all\n    namepsace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n    attributes: []\n",
        {"FILE:2:5: error: the SKU table has no `namespace`",
         "FILE:3:5: error: unknown key `namepsace` in a SKU table (expected match, match-type, sku, namespace, "
-        "attributes)",
+        "attributes, suppress)",
         "FILE: 2 errors, 0 warnings"},
        2},
       {"DuplicateKey",

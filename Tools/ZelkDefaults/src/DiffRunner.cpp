@@ -1,0 +1,173 @@
+/** @file
+  Two tables compared by the driver's answers.
+
+  Every name of either table is asked for a SKU that neither table names in
+  an `only` table (such a SKU sees the `all` tables alone, as every SKU does
+  for a name no `only` table of its SKU holds); then each SKU that an `only`
+  table names is asked for the names its `only` tables hold, in either table.
+  Each question is put to the driver, one boot per table and SKU, so the
+  cost is in proportion to the two tables.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
+**/
+
+#include "DiffRunner.h"
+
+#include <map>
+#include <set>
+
+#include "TableAnswers.h"
+#include "Utf16Text.h"
+
+namespace zelk::defaults {
+namespace {
+
+struct Question {
+  EFI_GUID nameSpace;
+  std::u16string name;
+};
+
+struct Difference {
+  uint16_t skuId;
+  bool everyOtherSku;  // the answer of every SKU without an `only` entry of its own for the name
+  Question question;
+  CheckedAnswer before;
+  CheckedAnswer after;
+};
+
+bool SameAnswer(const CheckedAnswer &a, const CheckedAnswer &b) {
+  return a.answer.status == b.answer.status && a.answer.value == b.answer.value;
+}
+
+// Per SKU, the names that `only` tables of that SKU hold.
+void AddOnlyQuestions(const NameIndex &index, std::map<uint16_t, std::vector<Question>> &questions,
+                      std::map<uint16_t, std::set<std::string>> &seen) {
+  for (const NamedEntry &entry : index.Entries()) {
+    for (const auto &[skuId, location] : entry.sources.firstOnly) {
+      std::string key(reinterpret_cast<const char *>(&entry.nameSpace), sizeof(EFI_GUID));
+      key += Utf16ToUtf8(entry.name);
+      if (seen[skuId].insert(key).second) {
+        questions[skuId].push_back({entry.nameSpace, entry.name});
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int RunDiff(const DiffOptions &options, const FindingPolicy &policy, const OutputOptions &output, std::ostream &out,
+            std::ostream &err) {
+  LoadedTable before = LoadTable(options.before, policy);
+  LoadedTable after = LoadTable(options.after, policy);
+  const std::string beforeFile = DisplayName(options.before);
+  const std::string afterFile = DisplayName(options.after);
+  WriteFindingsText(beforeFile, before, output.quiet, err);
+  WriteFindingsText(afterFile, after, output.quiet, err);
+  if (before.errors > 0 || after.errors > 0) {
+    return kExitUnusable;
+  }
+
+  const NameIndex beforeIndex(before.table);
+  const NameIndex afterIndex(after.table);
+  std::map<uint16_t, std::vector<Question>> onlyQuestions;
+  std::map<uint16_t, std::set<std::string>> seen;
+  AddOnlyQuestions(beforeIndex, onlyQuestions, seen);
+  AddOnlyQuestions(afterIndex, onlyQuestions, seen);
+  seen.clear();
+
+  // Every name, asked for the lowest SKU that neither table names.
+  std::vector<Question> everyName;
+  for (const NamedEntry &entry : beforeIndex.Entries()) {
+    everyName.push_back({entry.nameSpace, entry.name});
+  }
+  for (const NamedEntry &entry : afterIndex.Entries()) {
+    if (beforeIndex.Find(entry.nameSpace, entry.name) == nullptr) {
+      everyName.push_back({entry.nameSpace, entry.name});
+    }
+  }
+  uint32_t unnamed = 0;
+  while (unnamed <= 0xFFFF && onlyQuestions.count(static_cast<uint16_t>(unnamed)) != 0) {
+    ++unnamed;
+  }
+
+  DriverSession session;
+  TableAnswerer beforeAnswerer(session, before.table);
+  TableAnswerer afterAnswerer(session, after.table);
+  std::vector<Difference> differences;
+  std::string failure;
+  // Answers of one table for one SKU, in one boot.
+  auto answers = [&](TableAnswerer &answerer, const NameIndex &index, uint16_t skuId,
+                     const std::vector<Question> &questions, std::vector<CheckedAnswer> *result) {
+    if (!answerer.Boot(PlatformIdentity{std::nullopt, skuId}, &failure)) {
+      return false;
+    }
+    for (const Question &question : questions) {
+      const NamedEntry *entry = index.Find(question.nameSpace, question.name);
+      CheckedAnswer checked = answerer.Ask(entry ? entry->sources : NameSources{}, question.nameSpace, question.name);
+      if (!checked.disagreement.empty()) {
+        failure = GuidText(question.nameSpace) + " " + QuoteUtf16(question.name) + ", SKU " + SkuText(skuId) + ": " +
+                  checked.disagreement + "; the tool cannot say which rule answered";
+        return false;
+      }
+      result->push_back(std::move(checked));
+    }
+    return true;
+  };
+  auto compare = [&](uint16_t skuId, bool everyOtherSku, const std::vector<Question> &questions) {
+    std::vector<CheckedAnswer> beforeAnswers;
+    std::vector<CheckedAnswer> afterAnswers;
+    if (!answers(beforeAnswerer, beforeIndex, skuId, questions, &beforeAnswers) ||
+        !answers(afterAnswerer, afterIndex, skuId, questions, &afterAnswers)) {
+      return false;
+    }
+    for (size_t i = 0; i < questions.size(); ++i) {
+      if (!SameAnswer(beforeAnswers[i], afterAnswers[i])) {
+        differences.push_back(
+            {skuId, everyOtherSku, questions[i], std::move(beforeAnswers[i]), std::move(afterAnswers[i])});
+      }
+    }
+    return true;
+  };
+  bool ok = unnamed > 0xFFFF || compare(static_cast<uint16_t>(unnamed), true, everyName);
+  for (const auto &[skuId, questions] : onlyQuestions) {
+    ok = ok && compare(skuId, false, questions);
+  }
+  if (!ok) {
+    err << "error: " << failure << "\n";
+    return kExitUnusable;
+  }
+
+  const PlatformIdentity noProduct;
+  if (output.format == OutputFormat::Text) {
+    for (const Difference &difference : differences) {
+      out << GuidText(difference.question.nameSpace) << "  " << QuoteUtf16(difference.question.name) << ", SKU "
+          << SkuText(difference.skuId)
+          << (difference.everyOtherSku ? " and every SKU without an `only` entry of its own for it" : "") << ":\n"
+          << "  " << beforeFile << ": " << DescribeAnswer(before.table, difference.before, noProduct) << "\n"
+          << "  " << afterFile << ": " << DescribeAnswer(after.table, difference.after, noProduct) << "\n";
+    }
+    if (differences.empty()) {
+      out << "the tables give the same answers for every SKU\n";
+    } else {
+      out << differences.size() << (differences.size() == 1 ? " answer differs\n" : " answers differ\n");
+    }
+  } else {
+    out << "{\n  \"before\": " << JsonString(beforeFile) << ",\n  \"after\": " << JsonString(afterFile)
+        << ",\n  \"equal\": " << (differences.empty() ? "true" : "false") << ",\n  \"differences\": [";
+    bool first = true;
+    for (const Difference &difference : differences) {
+      out << (first ? "\n    " : ",\n    ") << "{\"namespace\": " << JsonString(GuidText(difference.question.nameSpace))
+          << ", \"name\": " << JsonString(Utf16ToUtf8(difference.question.name))
+          << ", \"sku\": " << JsonString(SkuText(difference.skuId))
+          << ", \"everyOtherSku\": " << (difference.everyOtherSku ? "true" : "false") << ", \"before\": {"
+          << AnswerJsonMembers(before.table, difference.before) << "}, \"after\": {"
+          << AnswerJsonMembers(after.table, difference.after) << "}}";
+      first = false;
+    }
+    out << (first ? "]" : "\n  ]") << "\n}\n";
+  }
+  return differences.empty() ? kExitSuccess : kExitFindings;
+}
+
+}  // namespace zelk::defaults
