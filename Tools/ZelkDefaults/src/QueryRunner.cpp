@@ -69,6 +69,8 @@ int RunQuery(const QueryOptions &options, const FindingPolicy &policy, const Out
   std::vector<uint16_t> skus = options.allSkus ? SkusToAsk(loaded.table) : std::vector<uint16_t>{*options.skuId};
   const std::set<uint16_t> named(skus.begin(), options.allSkus ? skus.end() - 1 : skus.end());
 
+  const std::vector<uint16_t> skusNamed = SkusToAsk(loaded.table);
+  const std::set<uint16_t> onlySkus(skusNamed.begin(), skusNamed.end() - 1);
   InMemoryTable memory(loaded.table);
   const NameSources sources = FindSources(loaded.table, nameSpace, name.text);
   DriverSession session;
@@ -104,7 +106,7 @@ int RunQuery(const QueryOptions &options, const FindingPolicy &policy, const Out
 
     if (json) {
       std::string entry = "{\"sku\": " + JsonString(SkuText(skuId)) +
-                          ", \"namedByASkuTable\": " + (named.count(skuId) != 0 ? "true" : "false") + ", " +
+                          ", \"namedByASkuTable\": " + (onlySkus.count(skuId) != 0 ? "true" : "false") + ", " +
                           AnswerJsonMembers(loaded.table, checked);
       if (options.trace) {
         entry += ", \"trace\": [";
