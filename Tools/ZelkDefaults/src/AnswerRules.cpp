@@ -163,8 +163,7 @@ NameSources FindSources(const DefaultTable &table, const EFI_GUID &nameSpace, co
   return sources;
 }
 
-QuestionTable::QuestionTable(const InMemoryTable &memory, const NameSources &sources, uint16_t skuId,
-                             bool wholeTable)
+QuestionTable::QuestionTable(const InMemoryTable &memory, const NameSources &sources, uint16_t skuId, bool wholeTable)
     : whole_(wholeTable), table_(memory.Table()) {
   if (wholeTable) {
     return;

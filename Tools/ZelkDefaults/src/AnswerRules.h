@@ -36,7 +36,7 @@ bool IsListedProduct(const std::u16string &product);
 struct NameSources {
   std::optional<AttributeLocation> firstAll;
   std::unordered_map<uint16_t, AttributeLocation> firstOnly;  // per SKU
-  size_t lastTable = SIZE_MAX;  // while indexing: the SKU table last met in
+  size_t lastTable = SIZE_MAX;                                // while indexing: the SKU table last met in
 
   // The attribute that the table search answers with for the SKU.
   std::optional<AttributeLocation> For(uint16_t skuId) const;

@@ -101,8 +101,8 @@ std::vector<std::string> Bytes(const std::vector<uint8_t> &value) {
 }
 
 std::string GuidInitializer(const EFI_GUID &guid) {
-  std::string text = Format("{ 0x%08llx, ", guid.Data1) + Format("0x%04llx, ", guid.Data2) +
-                     Format("0x%04llx, { ", guid.Data3);
+  std::string text =
+      Format("{ 0x%08llx, ", guid.Data1) + Format("0x%04llx, ", guid.Data2) + Format("0x%04llx, { ", guid.Data3);
   for (size_t i = 0; i < 8; ++i) {
     text += Format("0x%02llx", guid.Data4[i]) + (i < 7 ? ", " : " } }");
   }
@@ -167,18 +167,20 @@ class Emitter {
     if (settings_.hook) {
       text +=
           "\n/**\n"
-          "  Return the default table of " + settings_.tableFileName + ", which is constant data of this\n"
+          "  Return the default table of " +
+          settings_.tableFileName +
+          ", which is constant data of this\n"
           "  library and stays valid for the rest of boot services.\n\n"
           "  @param[out] Table  Receives the table.\n\n"
           "  @retval EFI_SUCCESS  *Table points to the table.\n"
           "**/\n"
           "EFI_STATUS\nEFIAPI\nGetBuiltInPlatformDefaultTable (\n"
           "  OUT CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  **Table\n  )\n{\n"
-          "  *Table = &" + settings_.symbol + ";\n  return EFI_SUCCESS;\n}\n";
+          "  *Table = &" +
+          settings_.symbol + ";\n  return EFI_SUCCESS;\n}\n";
     }
     out << text;
   }
-
 
  private:
   std::string GeneratedLine(const char *commentLead) const {
@@ -231,8 +233,8 @@ class Emitter {
       const std::string name = prefix + "Name" + std::to_string(i);
       const std::string value = prefix + "Value" + std::to_string(i);
       text += "// " + NameOf(attribute) + " = " + ValueComment(attribute) + "\n";
-      text += "STATIC CONST CHAR16  " + name + "[] = " +
-              ArrayInitializer(CodeUnits(Utf16LeBytes(attribute.name, true)), 8) + ";\n";
+      text += "STATIC CONST CHAR16  " + name +
+              "[] = " + ArrayInitializer(CodeUnits(Utf16LeBytes(attribute.name, true)), 8) + ";\n";
       if (attribute.valueIsText) {
         text += "STATIC CONST CHAR16  " + value + "[] = " + ArrayInitializer(CodeUnits(attribute.value), 8) + ";\n";
       } else if (attribute.value.empty()) {
@@ -267,41 +269,49 @@ class Emitter {
   }
 
   std::string RootRecord() const {
-    const std::string version = table_.version == PLATFORM_DEFAULT_TABLE_VERSION
-                                    ? "PLATFORM_DEFAULT_TABLE_VERSION"
-                                    : std::to_string(table_.version);
+    const std::string version = table_.version == PLATFORM_DEFAULT_TABLE_VERSION ? "PLATFORM_DEFAULT_TABLE_VERSION"
+                                                                                 : std::to_string(table_.version);
     return std::string(settings_.hook ? "STATIC CONST" : "CONST") + " PLATFORM_DEFAULT_ATTRIBUTE_TABLE  " +
            settings_.symbol + " = {\n  " + version + ",\n  " + std::to_string(table_.skuTables.size()) + ",\n  " +
            (table_.skuTables.empty() ? "NULL" : "mSkuTables") + "\n};\n";
   }
 
-
   // `#pragma once`, as current MdePkg headers have it: a guard made from the
   // file's name could be the guard of another header.
   std::string Header() const {
-    return GeneratedLine("//") + "\n/** @file\n  The default table of " + settings_.tableFileName +
-           ", defined in " + settings_.sourceFileName + ".\n**/\n\n#pragma once\n\n"
+    return GeneratedLine("//") + "\n/** @file\n  The default table of " + settings_.tableFileName + ", defined in " +
+           settings_.sourceFileName +
+           ".\n**/\n\n#pragma once\n\n"
            "#include <Uefi.h>\n#include <ZelkPlatformDefaultTable.h>\n\n"
            "///\n/// Register with the platform attribute defaults driver's registration protocol.\n///\n"
-           "extern CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  " + settings_.symbol + ";\n";
+           "extern CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  " +
+           settings_.symbol + ";\n";
   }
 
   std::string Inf() const {
     return GeneratedLine("#") +
            "## @file\n"
-           "#  The built-in table hook with the default table of " + settings_.tableFileName + " linked into\n"
+           "#  The built-in table hook with the default table of " +
+           settings_.tableFileName +
+           " linked into\n"
            "#  the platform attribute defaults driver, which then publishes both of its\n"
            "#  protocols at entry.\n"
            "##\n\n"
            "[Defines]\n"
            "  INF_VERSION                    = 0x00010017\n"
-           "  BASE_NAME                      = " + settings_.baseName + "\n"
-           "  FILE_GUID                      = " + FileGuid(settings_.baseName) + "\n"
+           "  BASE_NAME                      = " +
+           settings_.baseName +
+           "\n"
+           "  FILE_GUID                      = " +
+           FileGuid(settings_.baseName) +
+           "\n"
            "  MODULE_TYPE                    = BASE\n"
            "  VERSION_STRING                 = 1.0\n"
            "  LIBRARY_CLASS                  = BuiltInPlatformDefaultTableLib\n\n"
            "[Sources]\n"
-           "  " + settings_.sourceFileName + "\n\n"
+           "  " +
+           settings_.sourceFileName +
+           "\n\n"
            "[Packages]\n"
            "  MdePkg/MdePkg.dec\n"
            "  ZelkPlatformAttributeDefaultsPkg/ZelkPlatformAttributeDefaultsPkg.dec\n";
@@ -340,16 +350,103 @@ bool IsPlainIdentifier(const std::string &name) {
 
 // Keywords of C11, C++17 and C++20, and the names that compilers predefine
 // as macros in their GNU dialects.
-const char *const kKeywords[] = {
-    "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch", "char",
-    "char8_t", "char16_t", "char32_t", "class", "co_await", "co_return", "co_yield", "compl", "concept", "const",
-    "consteval", "constexpr", "constinit", "const_cast", "continue", "decltype", "default", "delete", "do", "double",
-    "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for", "friend", "goto", "if",
-    "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq", "nullptr", "operator", "or",
-    "or_eq", "private", "protected", "public", "register", "reinterpret_cast", "requires", "restrict", "return",
-    "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct", "switch", "template", "this",
-    "thread_local", "throw", "true", "try", "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual",
-    "void", "volatile", "wchar_t", "while", "xor", "xor_eq", "main", "linux", "unix", "i386"};
+const char *const kKeywords[] = {"alignas",
+                                 "alignof",
+                                 "and",
+                                 "and_eq",
+                                 "asm",
+                                 "auto",
+                                 "bitand",
+                                 "bitor",
+                                 "bool",
+                                 "break",
+                                 "case",
+                                 "catch",
+                                 "char",
+                                 "char8_t",
+                                 "char16_t",
+                                 "char32_t",
+                                 "class",
+                                 "co_await",
+                                 "co_return",
+                                 "co_yield",
+                                 "compl",
+                                 "concept",
+                                 "const",
+                                 "consteval",
+                                 "constexpr",
+                                 "constinit",
+                                 "const_cast",
+                                 "continue",
+                                 "decltype",
+                                 "default",
+                                 "delete",
+                                 "do",
+                                 "double",
+                                 "dynamic_cast",
+                                 "else",
+                                 "enum",
+                                 "explicit",
+                                 "export",
+                                 "extern",
+                                 "false",
+                                 "float",
+                                 "for",
+                                 "friend",
+                                 "goto",
+                                 "if",
+                                 "inline",
+                                 "int",
+                                 "long",
+                                 "mutable",
+                                 "namespace",
+                                 "new",
+                                 "noexcept",
+                                 "not",
+                                 "not_eq",
+                                 "nullptr",
+                                 "operator",
+                                 "or",
+                                 "or_eq",
+                                 "private",
+                                 "protected",
+                                 "public",
+                                 "register",
+                                 "reinterpret_cast",
+                                 "requires",
+                                 "restrict",
+                                 "return",
+                                 "short",
+                                 "signed",
+                                 "sizeof",
+                                 "static",
+                                 "static_assert",
+                                 "static_cast",
+                                 "struct",
+                                 "switch",
+                                 "template",
+                                 "this",
+                                 "thread_local",
+                                 "throw",
+                                 "true",
+                                 "try",
+                                 "typedef",
+                                 "typeid",
+                                 "typename",
+                                 "union",
+                                 "unsigned",
+                                 "using",
+                                 "virtual",
+                                 "void",
+                                 "volatile",
+                                 "wchar_t",
+                                 "while",
+                                 "xor",
+                                 "xor_eq",
+                                 "main",
+                                 "linux",
+                                 "unix",
+                                 "i386"};
 
 // Everything that the project's public headers and our EDK II stand-in
 // declare at file scope or define as a macro, listed at build time.
@@ -427,7 +524,8 @@ int RunEmitC(const EmitOptions &options, const FindingPolicy &policy, bool quiet
   // The stem is the library's BASE_NAME.
   if (!toStandardOutput && options.hook &&
       (settings.baseName.size() > kMaxNameLength || !IsPlainIdentifier(settings.baseName))) {
-    err << "error: the output's name `" << settings.baseName.substr(0, 80) << (settings.baseName.size() > 80 ? "..." : "")
+    err << "error: the output's name `" << settings.baseName.substr(0, 80)
+        << (settings.baseName.size() > 80 ? "..." : "")
         << "` must be usable as a module name (a letter, then letters, digits and single underscores, at most "
         << kMaxNameLength << " characters)\n";
     return kExitUnusable;

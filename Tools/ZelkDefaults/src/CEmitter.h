@@ -47,7 +47,6 @@ struct FindingPolicy;
 // Exit 0 when the files are written, 2 when the table has errors (or, with
 // --werror, warnings), an argument is bad or a file cannot be written.
 int RunEmitC(const EmitOptions &options, std::ostream &out, std::ostream &err);
-int RunEmitC(const EmitOptions &options, const FindingPolicy &policy, bool quiet, std::ostream &out,
-             std::ostream &err);
+int RunEmitC(const EmitOptions &options, const FindingPolicy &policy, bool quiet, std::ostream &out, std::ostream &err);
 
 }  // namespace zelk::defaults

@@ -117,16 +117,16 @@ int RunQuery(const QueryOptions &options, const FindingPolicy &policy, const Out
       }
       jsonAnswers.push_back(entry + "}");
     } else {
-      out << "SKU " << SkuText(skuId)
-          << (named.count(skuId) == 0 && options.allSkus ? " (named by no SKU table)" : "") << ": "
-          << DescribeAnswer(loaded.table, checked, platform) << "\n";
+      out << "SKU " << SkuText(skuId) << (named.count(skuId) == 0 && options.allSkus ? " (named by no SKU table)" : "")
+          << ": " << DescribeAnswer(loaded.table, checked, platform) << "\n";
     }
     allFound = allFound && checked.answer.status == EFI_SUCCESS;
   }
   if (output.format != OutputFormat::Text) {
     out << "{\n  \"file\": " << JsonString(file) << ",\n  \"namespace\": " << JsonString(GuidText(nameSpace))
-        << ",\n  \"name\": " << JsonString(options.name) << ",\n  \"product\": "
-        << (options.product ? JsonString(*options.product) : std::string("null")) << ",\n  \"answers\": [";
+        << ",\n  \"name\": " << JsonString(options.name)
+        << ",\n  \"product\": " << (options.product ? JsonString(*options.product) : std::string("null"))
+        << ",\n  \"answers\": [";
     for (size_t i = 0; i < jsonAnswers.size(); ++i) {
       out << (i == 0 ? "\n    " : ",\n    ") << jsonAnswers[i];
     }

@@ -23,8 +23,8 @@ struct ReportLine {
 
 }  // namespace
 
-int RunReport(const ReportOptions &options, const FindingPolicy &policy, const OutputOptions &output,
-              std::ostream &out, std::ostream &err) {
+int RunReport(const ReportOptions &options, const FindingPolicy &policy, const OutputOptions &output, std::ostream &out,
+              std::ostream &err) {
   LoadedTable loaded = LoadTable(options.file, policy);
   const std::string file = DisplayName(options.file);
   WriteFindingsText(file, loaded, output.quiet, err);

@@ -26,7 +26,7 @@ struct ReportOptions {
   std::optional<std::string> product;  // UTF-8
 };
 
-int RunReport(const ReportOptions &options, const FindingPolicy &policy, const OutputOptions &output,
-              std::ostream &out, std::ostream &err);
+int RunReport(const ReportOptions &options, const FindingPolicy &policy, const OutputOptions &output, std::ostream &out,
+              std::ostream &err);
 
 }  // namespace zelk::defaults

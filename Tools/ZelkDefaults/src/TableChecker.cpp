@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <memory_resource>
 #include <string_view>
 #include <unordered_map>
 
@@ -26,12 +27,13 @@ bool IsUsable(const SkuTableEntry &skuTable) {
 
 std::string GuidKey(const EFI_GUID &guid) { return std::string(reinterpret_cast<const char *>(&guid), sizeof(guid)); }
 
-constexpr size_t kNone = SIZE_MAX;
+// SKU table indices are below 65,536; 32 bits keep the records small.
+constexpr uint32_t kNone = UINT32_MAX;
 
 // A name in a namespace (and, for `only` tables, a SKU). The name is a view
 // of the table's own text: the checker copies no name.
 struct NameKey {
-  size_t nameSpace;
+  uint32_t nameSpace;
   uint32_t sku;  // UINT32_MAX when no SKU
   std::u16string_view name;
   bool operator==(const NameKey &other) const {
@@ -94,16 +96,15 @@ struct FoldedNameEqual {
 // Where a name was seen: the first `all` table that answers it, and the SKU
 // table and line where it was last met, to find duplicates within a table.
 struct NameRecord {
-  size_t firstAll = kNone;
-  size_t lastTable = kNone;
+  uint32_t firstAll = kNone;
+  uint32_t lastTable = kNone;
   int lastLine = 0;
 };
 
 // The first spelling of a name in a namespace, among all that differ from it
 // only in case or blanks, and the record of that spelling.
 struct SpellingRecord {
-  std::u16string_view spelling;
-  int line = 0;
+  const AttributeEntry *first = nullptr;
   NameRecord record;
 };
 
@@ -127,12 +128,14 @@ class Checker {
 
   std::vector<Diagnostic> Run() {
     if (table_.version != PLATFORM_DEFAULT_TABLE_VERSION) {
-      Warn(table_.versionPosition, "version-not-1", "table version " + std::to_string(table_.version) +
-                                       ": the driver reads version 1 only and answers every lookup in this table "
-                                       "with EFI_INCOMPATIBLE_VERSION");
+      Warn(table_.versionPosition, "version-not-1",
+           "table version " + std::to_string(table_.version) +
+               ": the driver reads version 1 only and answers every lookup in this table "
+               "with EFI_INCOMPATIBLE_VERSION");
     }
     if (table_.skuTables.empty()) {
-      Warn(table_.skuTablesPosition, "empty-table", "the table has no SKU tables: every lookup is answered EFI_NOT_FOUND");
+      Warn(table_.skuTablesPosition, "empty-table",
+           "the table has no SKU tables: every lookup is answered EFI_NOT_FOUND");
     }
     for (size_t index = 0; index < table_.skuTables.size(); ++index) {
       if (checked_[index]) {
@@ -153,84 +156,89 @@ class Checker {
            std::to_string(skuTable.position.line) + ")";
   }
 
-  size_t NamespaceIndex(const EFI_GUID &guid) {
-    return namespaces_.emplace(GuidKey(guid), namespaces_.size()).first->second;
+  uint32_t NamespaceIndex(const EFI_GUID &guid) {
+    return namespaces_.emplace(GuidKey(guid), static_cast<uint32_t>(namespaces_.size())).first->second;
   }
 
   void CheckSkuTable(size_t index) {
     const SkuTableEntry &skuTable = table_.skuTables[index];
     if (!IsUsable(skuTable)) {
       Warn(skuTable.position, "match-type-never-applies",
-           "SKU table " + std::to_string(index) + " has MatchType " +
-                                  std::to_string(skuTable.matchType) +
-                                  ", which is neither `only` (1) nor `all` (2): the driver never applies it, so "
-                                  "none of its attributes is ever answered");
+           "SKU table " + std::to_string(index) + " has MatchType " + std::to_string(skuTable.matchType) +
+               ", which is neither `only` (1) nor `all` (2): the driver never applies it, so "
+               "none of its attributes is ever answered");
       return;
     }
     if (skuTable.attributes.empty()) {
       Warn(skuTable.position, "empty-sku-table",
            "SKU table " + std::to_string(index) + " (" + DescribeMatch(skuTable) +
-                                  ") has no attributes: it never answers a lookup");
+               ") has no attributes: it never answers a lookup");
       return;
     }
 
-    const size_t nameSpace = NamespaceIndex(skuTable.nameSpace);
+    const uint32_t nameSpace = NamespaceIndex(skuTable.nameSpace);
+    const auto table = static_cast<uint32_t>(index);
     for (const AttributeEntry &attribute : skuTable.attributes) {
       auto subject = [&]() { return "attribute " + QuoteUtf16(attribute.name) + " is never answered: "; };
       const NameKey key{nameSpace, UINT32_MAX, attribute.name};
       SpellingRecord &spelling = spellings_[key];
-      if (spelling.spelling.empty()) {
-        spelling.spelling = attribute.name;
-        spelling.line = attribute.position.line;
+      if (spelling.first == nullptr) {
+        spelling.first = &attribute;
       }
       NameRecord *found = &spelling.record;
-      if (spelling.spelling != attribute.name) {
+      if (spelling.first->name != attribute.name) {
         auto [other, isNew] = otherSpellings_.try_emplace(key);
         if (isNew) {
           Warn(attribute.position, "near-miss-name",
-               "attribute " + QuoteUtf16(attribute.name) + " differs from " + QuoteUtf16(std::u16string(spelling.spelling)) +
-                   " (line " + std::to_string(spelling.line) +
+               "attribute " + QuoteUtf16(attribute.name) + " differs from " + QuoteUtf16(spelling.first->name) +
+                   " (line " + std::to_string(spelling.first->position.line) +
                    ") only in case or in blanks at its ends: the driver compares names exactly, so a lookup of "
                    "one never finds the other");
         }
         found = &other->second;
       }
       NameRecord &record = *found;
-      if (record.lastTable == index) {
-        Warn(attribute.position, "shadowed-in-table", subject() + "an earlier attribute of this SKU table (line " +
-                                     std::to_string(record.lastLine) + ") has the same name");
+      if (record.lastTable == table) {
+        Warn(attribute.position, "shadowed-in-table",
+             subject() + "an earlier attribute of this SKU table (line " + std::to_string(record.lastLine) +
+                 ") has the same name");
         continue;
       }
-      record.lastTable = index;
+      record.lastTable = table;
       record.lastLine = attribute.position.line;
 
       if (skuTable.matchType == SKU_MATCH_ALL) {
         // `only` tables before an `all` table refine it for their SKU: that
         // is the intended layout, and they cannot take all 65536 SKUs.
         if (record.firstAll != kNone) {
-          Warn(attribute.position, "shadowed-by-all", subject() + Reference(record.firstAll) + " answers it first for every SKU");
+          Warn(attribute.position, "shadowed-by-all",
+               subject() + Reference(record.firstAll) + " answers it first for every SKU");
         } else {
-          record.firstAll = index;
+          record.firstAll = table;
         }
         continue;
       }
-      size_t &firstOnly = firstOnly_.emplace(NameKey{nameSpace, skuTable.skuId, attribute.name}, kNone).first->second;
-      const size_t first = std::min(record.firstAll, firstOnly);
+      uint32_t &firstOnly = firstOnly_.emplace(NameKey{nameSpace, skuTable.skuId, attribute.name}, kNone).first->second;
+      const uint32_t first = std::min(record.firstAll, firstOnly);
       if (first != kNone) {
-        Warn(attribute.position, "shadowed-for-sku", subject() + "for SKU " + SkuText(skuTable.skuId) + ", the only SKU this table serves, " +
-                                     Reference(first) + " answers it first");
+        Warn(attribute.position, "shadowed-for-sku",
+             subject() + "for SKU " + SkuText(skuTable.skuId) + ", the only SKU this table serves, " +
+                 Reference(first) + " answers it first");
       } else {
-        firstOnly = index;
+        firstOnly = table;
       }
     }
   }
 
   const DefaultTable &table_;
   std::vector<bool> checked_;
-  std::unordered_map<std::string, size_t> namespaces_;
-  std::unordered_map<NameKey, SpellingRecord, FoldedNameHash, FoldedNameEqual> spellings_;
-  std::unordered_map<NameKey, NameRecord, NameKeyHash> otherSpellings_;
-  std::unordered_map<NameKey, size_t, NameKeyHash> firstOnly_;
+  // The records live as long as the check, so they come from one arena:
+  // no allocation header per record, and no freeing one by one.
+  std::pmr::monotonic_buffer_resource arena_;
+  std::unordered_map<std::string, uint32_t> namespaces_;
+  std::pmr::unordered_map<NameKey, SpellingRecord, FoldedNameHash, FoldedNameEqual> spellings_{&arena_};
+  std::pmr::unordered_map<NameKey, NameRecord, NameKeyHash> otherSpellings_{&arena_};
+  std::pmr::unordered_map<NameKey, uint32_t, NameKeyHash> firstOnly_{&arena_};
   std::vector<Diagnostic> findings_;
 };
 
@@ -269,11 +277,10 @@ bool Within(SourcePosition position, const Suppression &span) {
 // file order: the one that can hold a position is the last that begins
 // before it.
 bool SuppressedBy(const Diagnostic &diagnostic, const std::vector<const Suppression *> &spans) {
-  auto after = std::upper_bound(spans.begin(), spans.end(), diagnostic.position,
-                                [](SourcePosition position, const Suppression *span) {
-                                  return std::make_pair(position.line, position.column) <
-                                         std::make_pair(span->begin.line, span->begin.column);
-                                });
+  auto after = std::upper_bound(
+      spans.begin(), spans.end(), diagnostic.position, [](SourcePosition position, const Suppression *span) {
+        return std::make_pair(position.line, position.column) < std::make_pair(span->begin.line, span->begin.column);
+      });
   if (after == spans.begin()) {
     return false;
   }

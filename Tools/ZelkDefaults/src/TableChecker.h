@@ -10,8 +10,8 @@
 
 #include <cstddef>
 #include <optional>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 

@@ -83,8 +83,9 @@ bool Parser::ReadFields(const YamlNodePtr &mapping, const char *what, const std:
     }
     auto [existing, inserted] = fields->emplace(key->Scalar(), Field{key, value});
     if (!inserted) {
-      Error(key, "duplicate-key", "duplicate key " + Quoted(key->Scalar()) + " (first given on line " +
-                     std::to_string(existing->second.key->position.line) + ")");
+      Error(key, "duplicate-key",
+            "duplicate key " + Quoted(key->Scalar()) + " (first given on line " +
+                std::to_string(existing->second.key->position.line) + ")");
       ok = false;
     }
   }
@@ -155,8 +156,9 @@ bool Parser::ReadText(const Field &field, const char *what, std::u16string *text
   Utf16Conversion conversion = Utf8ToUtf16(field.value->Scalar());
   if (conversion.invalidByte) {
     const auto byte = static_cast<unsigned char>(field.value->Scalar()[*conversion.invalidByte]);
-    Error(field.value, "text", std::string(what) + " is not UTF-8: byte " + Hex(byte) + " " +
-                           After(conversion.text, conversion.text.size()));
+    Error(
+        field.value, "text",
+        std::string(what) + " is not UTF-8: byte " + Hex(byte) + " " + After(conversion.text, conversion.text.size()));
     return false;
   }
   *text = std::move(conversion.text);
@@ -209,7 +211,8 @@ void Parser::ReadDocument(YamlReader &reader) {
   }
   SourcePosition another;
   if (reader.NextDocument(&another)) {
-    Report(Severity::Error, another, "structure", "the file holds more than one YAML document; a table file holds one table");
+    Report(Severity::Error, another, "structure",
+           "the file holds more than one YAML document; a table file holds one table");
   }
 }
 
@@ -229,7 +232,8 @@ void Parser::ReadRootEntry(const YamlNodePtr &key, YamlReader *reader, YamlNodeP
   const std::string &name = key->Scalar();
   auto [first, inserted] = rootKeys_.emplace(name, key->position.line);
   if (!inserted) {
-    Error(key, "duplicate-key", "duplicate key " + Quoted(name) + " (first given on line " + std::to_string(first->second) + ")");
+    Error(key, "duplicate-key",
+          "duplicate key " + Quoted(name) + " (first given on line " + std::to_string(first->second) + ")");
     valueNode();
     return;
   }
@@ -257,7 +261,8 @@ void Parser::ReadRootEntry(const YamlNodePtr &key, YamlReader *reader, YamlNodeP
   } else {
     const YamlNodePtr &list = valueNode();
     if (!list->IsSequence()) {
-      Error(list->IsNull() ? key : list, "structure", "`sku-tables` must be a list of SKU tables (write `sku-tables: []` for none)");
+      Error(list->IsNull() ? key : list, "structure",
+            "`sku-tables` must be a list of SKU tables (write `sku-tables: []` for none)");
       return;
     }
     for (const YamlNodePtr &item : list->items) {
@@ -282,8 +287,8 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
     Error(node, "structure", "a SKU table must be a mapping of `match`, `sku`, `namespace` and `attributes`");
     ok = false;
   } else {
-    ok = ReadFields(node, "a SKU table", {"match", "match-type", "sku", "namespace", "attributes", "suppress"},
-                    &fields);
+    ok =
+        ReadFields(node, "a SKU table", {"match", "match-type", "sku", "namespace", "attributes", "suppress"}, &fields);
     ok = ReadSuppression(node, fields, true) && ok;
   }
 
@@ -341,7 +346,7 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
             "`namespace` must be a GUID such as 5B1E6C0A-2F3D-4E8B-9A71-0C4D2E6F8A13" +
                 (value->IsScalar() ? std::string(", not ") + Quoted(value->Scalar())
                  : value->IsMap()  ? std::string(" (quote a GUID in braces: YAML reads {...} as a mapping)")
-                                  : std::string()));
+                                   : std::string()));
       ok = false;
     }
   } else if (node->IsMap()) {
@@ -357,8 +362,9 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
       ok = false;
     } else {
       if (list.value->size() > kMaxUint16) {
-        Error(list.key, "count", "the SKU table has " + std::to_string(list.value->size()) +
-                            " attributes; AttributeCount holds at most 65535");
+        Error(list.key, "count",
+              "the SKU table has " + std::to_string(list.value->size()) +
+                  " attributes; AttributeCount holds at most 65535");
         ok = false;
       }
       skuTable.attributes.reserve(list.value->items.size());
@@ -444,15 +450,16 @@ bool Parser::ReadTextValue(const Field &field, AttributeEntry *attribute) {
     return false;
   }
   if (std::optional<size_t> nul = FindNul(text)) {
-    Warning(field.value, "nul-in-text", "the text holds a NUL character " + After(text, *nul) +
-                             ": readers of the string stop there, though all " + std::to_string((text.size() + 1) * 2) +
-                             " bytes are handed out");
+    Warning(field.value, "nul-in-text",
+            "the text holds a NUL character " + After(text, *nul) + ": readers of the string stop there, though all " +
+                std::to_string((text.size() + 1) * 2) + " bytes are handed out");
   }
   attribute->value = Utf16LeBytes(text, true);
   attribute->valueIsText = true;
   if (attribute->value.size() > kMaxUint16) {
-    Error(field.value, "length", "the text takes " + std::to_string(attribute->value.size()) +
-                           " bytes as UTF-16 with its terminator; ValueSize holds at most 65535");
+    Error(field.value, "length",
+          "the text takes " + std::to_string(attribute->value.size()) +
+              " bytes as UTF-16 with its terminator; ValueSize holds at most 65535");
     return false;
   }
   return true;
@@ -465,8 +472,9 @@ bool Parser::ReadBytesValue(const Field &field, AttributeEntry *attribute) {
     for (const YamlNodePtr &item : value->items) {
       uint64_t number = 0;
       if (!item->IsScalar() || !ParseNumber(item->Scalar(), &number) || number > 0xFF) {
-        Error(item, "bytes", "a byte must be a number from 0 to 0xFF" +
-                        (item->IsScalar() ? ", not " + Quoted(item->Scalar()) : std::string()));
+        Error(item, "bytes",
+              "a byte must be a number from 0 to 0xFF" +
+                  (item->IsScalar() ? ", not " + Quoted(item->Scalar()) : std::string()));
         ok = false;
         continue;
       }
@@ -483,15 +491,17 @@ bool Parser::ReadBytesValue(const Field &field, AttributeEntry *attribute) {
       const char c = hex[i];
       if (c == ' ' || c == '\t') {
         if (digits.size() % 2 != 0) {
-          Error(value, "bytes", "`bytes` text must be pairs of hex digits; a blank splits the pair at character " +
-                           std::to_string(i + 1));
+          Error(value, "bytes",
+                "`bytes` text must be pairs of hex digits; a blank splits the pair at character " +
+                    std::to_string(i + 1));
           return false;
         }
         continue;
       }
       if (!std::isxdigit(static_cast<unsigned char>(c))) {
-        Error(value, "bytes", "`bytes` text must be pairs of hex digits, not " + Quoted(std::string(1, c)) + " at character " +
-                         std::to_string(i + 1));
+        Error(value, "bytes",
+              "`bytes` text must be pairs of hex digits, not " + Quoted(std::string(1, c)) + " at character " +
+                  std::to_string(i + 1));
         return false;
       }
       digits += c;
@@ -510,7 +520,8 @@ bool Parser::ReadBytesValue(const Field &field, AttributeEntry *attribute) {
   }
 
   if (attribute->value.size() > kMaxUint16) {
-    Error(value, "length", "the value has " + std::to_string(attribute->value.size()) + " bytes; ValueSize holds at most 65535");
+    Error(value, "length",
+          "the value has " + std::to_string(attribute->value.size()) + " bytes; ValueSize holds at most 65535");
     return false;
   }
   if (attribute->value.empty()) {

@@ -48,8 +48,8 @@ void AddCommonOptions(CLI::App *command, CommonOptions &options, bool sarif) {
       ->check(sarif ? CLI::IsMember({"text", "json", "sarif"}) : CLI::IsMember({"text", "json"}));
   command->add_flag("--quiet", options.quiet, "Print errors only: no warnings, no summary");
   command->add_flag("--werror", options.werror, "Treat warnings as errors");
-  command->add_option("--suppress", options.suppress, "Do not report warnings of this ID (repeatable): " +
-                                                          WarningIdList())
+  command
+      ->add_option("--suppress", options.suppress, "Do not report warnings of this ID (repeatable): " + WarningIdList())
       ->check([](const std::string &id) { return IsWarningId(id) ? std::string() : "not a warning ID: " + id; });
 }
 

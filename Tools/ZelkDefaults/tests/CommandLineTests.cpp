@@ -5,6 +5,7 @@
 // SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include <gtest/gtest.h>
+
 #include <string>
 
 #include "TestSupport.h"

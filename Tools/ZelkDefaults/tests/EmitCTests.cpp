@@ -155,15 +155,18 @@ INSTANTIATE_TEST_SUITE_P(
         SymbolCase{"EFI_GUID", "--name `EFI_GUID` is already a name of the headers the generated file is built with"},
         SymbolCase{"SKU_MATCH_ALL",
                    "--name `SKU_MATCH_ALL` is already a name of the headers the generated file is built with"},
-        SymbolCase{"PLATFORM_DEFAULT_ATTRIBUTE_TABLE", "--name `PLATFORM_DEFAULT_ATTRIBUTE_TABLE` is already a name "
-                                                       "of the headers the generated file is built with"},
+        SymbolCase{"PLATFORM_DEFAULT_ATTRIBUTE_TABLE",
+                   "--name `PLATFORM_DEFAULT_ATTRIBUTE_TABLE` is already a name "
+                   "of the headers the generated file is built with"},
         SymbolCase{"gZelkPlatformDefaultAttributeProtocolGuid",
                    "--name `gZelkPlatformDefaultAttributeProtocolGuid` is already a name of the headers the "
                    "generated file is built with"},
-        SymbolCase{"gEfiLoadedImageProtocolGuid",
-                   "--name `gEfiLoadedImageProtocolGuid` is already a name of the headers the generated file is built with"},
-        SymbolCase{"GetBuiltInPlatformDefaultTable", "--name `GetBuiltInPlatformDefaultTable` is already a name of "
-                                                     "the headers the generated file is built with"},
+        SymbolCase{
+            "gEfiLoadedImageProtocolGuid",
+            "--name `gEfiLoadedImageProtocolGuid` is already a name of the headers the generated file is built with"},
+        SymbolCase{"GetBuiltInPlatformDefaultTable",
+                   "--name `GetBuiltInPlatformDefaultTable` is already a name of "
+                   "the headers the generated file is built with"},
         SymbolCase{"mSkuTables",
                    "--name `mSkuTables` is a name the generated file uses itself (mSku..., mNamespace...)"},
         SymbolCase{"mSku3Value12",

@@ -155,18 +155,19 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    "FILE:6:16: error: the value has no bytes: the driver asks the pool for a buffer of 0 bytes, and "
                    "the firmware's pool decides whether the lookup succeeds\n"},
-        PolicyCase{"QueryJson",
-                   With("bytes: []", "bytes: [7]"),
-                   {"query", "FILE", "--namespace", "9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41", "--name", "A", "--sku",
-                    "3", "--format", "json", "--quiet"},
-                   0,
-                   "{\n  \"file\": \"FILE\",\n  \"namespace\": \"9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\",\n"
-                   "  \"name\": \"A\",\n  \"product\": null,\n  \"answers\": [\n    {\"sku\": \"0x3\", "
-                   "\"namedByASkuTable\": false, \"status\": \"Success\", \"size\": 1, \"value\": {\"hex\": \"07\"}, "
-                   "\"source\": {\"kind\": \"sku-table\", \"skuTable\": 0, \"match\": \"all\", \"line\": 5}}\n  ],\n"
-                   "  \"findings\": [\n    {\"file\": \"FILE\", \"line\": 10, \"column\": 15, \"severity\": "
-                   "\"warning\", \"id\": \"shadowed-by-all\", \"message\": \"attribute \\\"A\\\" is never answered: SKU "
-                   "table 0 (all, line 2) answers it first for every SKU\"}\n  ]\n}\n"}),
+        PolicyCase{
+            "QueryJson",
+            With("bytes: []", "bytes: [7]"),
+            {"query", "FILE", "--namespace", "9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41", "--name", "A", "--sku", "3",
+             "--format", "json", "--quiet"},
+            0,
+            "{\n  \"file\": \"FILE\",\n  \"namespace\": \"9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\",\n"
+            "  \"name\": \"A\",\n  \"product\": null,\n  \"answers\": [\n    {\"sku\": \"0x3\", "
+            "\"namedByASkuTable\": false, \"status\": \"Success\", \"size\": 1, \"value\": {\"hex\": \"07\"}, "
+            "\"source\": {\"kind\": \"sku-table\", \"skuTable\": 0, \"match\": \"all\", \"line\": 5}}\n  ],\n"
+            "  \"findings\": [\n    {\"file\": \"FILE\", \"line\": 10, \"column\": 15, \"severity\": "
+            "\"warning\", \"id\": \"shadowed-by-all\", \"message\": \"attribute \\\"A\\\" is never answered: SKU "
+            "table 0 (all, line 2) answers it first for every SKU\"}\n  ]\n}\n"}),
     [](const ::testing::TestParamInfo<PolicyCase> &info) { return info.param.title; });
 
 }  // namespace

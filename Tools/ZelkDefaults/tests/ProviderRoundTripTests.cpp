@@ -86,9 +86,10 @@ TEST_P(ProviderRoundTripTest, TablesThatCanAnswerAnswerAsTheWholeTable) {
     const QuestionTable reduced(memory, sources, question.platform.skuId, false);
     DriverAnswer fromReduced =
         AskFreshBoot(session, reduced.Table(), question.platform, question.nameSpace, question.name);
-    const CheckedAnswer checked = CheckAnswer(loaded.table, sources, reduced, question.platform, question.name,
-                                              fromReduced, session.Traces());
-    DriverAnswer fromWhole = AskFreshBoot(session, memory.Table(), question.platform, question.nameSpace, question.name);
+    const CheckedAnswer checked =
+        CheckAnswer(loaded.table, sources, reduced, question.platform, question.name, fromReduced, session.Traces());
+    DriverAnswer fromWhole =
+        AskFreshBoot(session, memory.Table(), question.platform, question.nameSpace, question.name);
 
     EXPECT_EQ(fromReduced.status, fromWhole.status);
     EXPECT_EQ(fromReduced.value, fromWhole.value);

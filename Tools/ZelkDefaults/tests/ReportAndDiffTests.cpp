@@ -60,19 +60,15 @@ TEST_P(ReportTest, ListsEveryAnswerOfTheSkuWithItsRule) {
 INSTANTIATE_TEST_SUITE_P(
     Skus, ReportTest,
     ::testing::Values(
-        ReportCase{"OwnSku",
-                   0x21,
-                   std::nullopt,
-                   "SKU 0x21, no product name: 3 attributes\n" + std::string(kRas) +
-                       "  \"CECriticalSEL\": Success, 18 bytes: \"Disabled\", from SKU table 0 (only SKU 0x21), "
-                       "attribute on line 6\n" +
-                       kRas +
-                       "  \"OnlyFor21\": Success, 1 byte: 01, from SKU table 0 (only SKU 0x21), attribute on line 7\n" +
-                       kRas +
-                       "  \"WatchdogTimeout\": Success, 2 bytes: 2C 01, from SKU table 1 (all), attribute on line 12\n"},
-        ReportCase{"OtherSkuWithListedProduct",
-                   0x5,
-                   "Ondrix shelf K21 A",
+        ReportCase{
+            "OwnSku", 0x21, std::nullopt,
+            "SKU 0x21, no product name: 3 attributes\n" + std::string(kRas) +
+                "  \"CECriticalSEL\": Success, 18 bytes: \"Disabled\", from SKU table 0 (only SKU 0x21), "
+                "attribute on line 6\n" +
+                kRas + "  \"OnlyFor21\": Success, 1 byte: 01, from SKU table 0 (only SKU 0x21), attribute on line 7\n" +
+                kRas +
+                "  \"WatchdogTimeout\": Success, 2 bytes: 2C 01, from SKU table 1 (all), attribute on line 12\n"},
+        ReportCase{"OtherSkuWithListedProduct", 0x5, "Ondrix shelf K21 A",
                    "SKU 0x5, product \"Ondrix shelf K21 A\" (on the driver's override list): 2 attributes\n" +
                        std::string(kRas) +
                        "  \"CECriticalSEL\": Success, 16 bytes: \"Enabled\", from the product override (\"Ondrix shelf "
@@ -124,29 +120,25 @@ INSTANTIATE_TEST_SUITE_P(
                          "      - {name: WatchdogTimeout, bytes: \"2C 01\"}\n      - {name: CECriticalSEL, value: "
                          "Auto}\n"),
                  "the tables give the same answers for every SKU\n", 0},
-        DiffCase{"ValueForEverySku",
-                 Changed("bytes: [0x2C, 0x01]", "bytes: [0x3C, 0x00]"),
+        DiffCase{"ValueForEverySku", Changed("bytes: [0x2C, 0x01]", "bytes: [0x3C, 0x00]"),
                  std::string(kRas) +
                      "  \"WatchdogTimeout\", SKU 0x0 and every SKU without an `only` entry of its own for it:\n"
                      "  A: Success, 2 bytes: 2C 01, from SKU table 1 (all), attribute on line 12\n"
                      "  B: Success, 2 bytes: 3C 00, from SKU table 1 (all), attribute on line 12\n"
                      "1 answer differs\n",
                  1},
-        DiffCase{"ValueForOneSku",
-                 Changed("value: Disabled", "value: Enabled"),
+        DiffCase{"ValueForOneSku", Changed("value: Disabled", "value: Enabled"),
                  std::string(kRas) +
                      "  \"CECriticalSEL\", SKU 0x21:\n"
                      "  A: Success, 18 bytes: \"Disabled\", from SKU table 0 (only SKU 0x21), attribute on line 6\n"
                      "  B: Success, 16 bytes: \"Enabled\", from SKU table 0 (only SKU 0x21), attribute on line 6\n"
                      "1 answer differs\n",
                  1},
-        DiffCase{"NameGoneForItsSku",
-                 Changed("      - {name: OnlyFor21, bytes: [1]}\n", ""),
-                 std::string(kRas) +
-                     "  \"OnlyFor21\", SKU 0x21:\n"
-                     "  A: Success, 1 byte: 01, from SKU table 0 (only SKU 0x21), attribute on line 7\n"
-                     "  B: Not Found\n"
-                     "1 answer differs\n",
+        DiffCase{"NameGoneForItsSku", Changed("      - {name: OnlyFor21, bytes: [1]}\n", ""),
+                 std::string(kRas) + "  \"OnlyFor21\", SKU 0x21:\n"
+                                     "  A: Success, 1 byte: 01, from SKU table 0 (only SKU 0x21), attribute on line 7\n"
+                                     "  B: Not Found\n"
+                                     "1 answer differs\n",
                  1}),
     [](const ::testing::TestParamInfo<DiffCase> &info) { return info.param.title; });
 

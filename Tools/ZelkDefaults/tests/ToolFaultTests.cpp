@@ -139,15 +139,16 @@ TEST_P(OverwriteTest, RefusesAndLeavesEveryFileAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     DestroyedFiles, OverwriteTest,
-    ::testing::Values(OverwriteCase{"OutputIsTheTable", "Table.yaml", {"-o", "Table.yaml"}, "would overwrite the table"},
-                      OverwriteCase{"HeaderIsTheTable", "Table.h", {"-o", "Table.c"}, "would overwrite the table"},
-                      OverwriteCase{"InfIsTheTable", "Table.inf", {"--hook", "-o", "Table.c"}, "would overwrite the table"},
-                      OverwriteCase{"OutputIsItsOwnHeader", "Table.yaml", {"-o", "Table.h"}, "give the .c file"},
-                      OverwriteCase{"OutputIsItsOwnInf", "Table.yaml", {"--hook", "-o", "Table.inf"}, "give the .c file"},
-                      OverwriteCase{"OneOfTheSetCannotBeWritten",
-                                    "Table.yaml",
-                                    {"-o", "Blocked.c"},
-                                    "cannot write " /* the header's place is a directory */}),
+    ::testing::Values(
+        OverwriteCase{"OutputIsTheTable", "Table.yaml", {"-o", "Table.yaml"}, "would overwrite the table"},
+        OverwriteCase{"HeaderIsTheTable", "Table.h", {"-o", "Table.c"}, "would overwrite the table"},
+        OverwriteCase{"InfIsTheTable", "Table.inf", {"--hook", "-o", "Table.c"}, "would overwrite the table"},
+        OverwriteCase{"OutputIsItsOwnHeader", "Table.yaml", {"-o", "Table.h"}, "give the .c file"},
+        OverwriteCase{"OutputIsItsOwnInf", "Table.yaml", {"--hook", "-o", "Table.inf"}, "give the .c file"},
+        OverwriteCase{"OneOfTheSetCannotBeWritten",
+                      "Table.yaml",
+                      {"-o", "Blocked.c"},
+                      "cannot write " /* the header's place is a directory */}),
     [](const ::testing::TestParamInfo<OverwriteCase> &info) { return info.param.title; });
 
 }  // namespace
