@@ -2,7 +2,8 @@
 # Measures what the driver costs: lookup time against table size in the
 # release and the debug configuration (print switch off, verbose level masked
 # out) next to a plain reference scan, instructions per lookup under callgrind,
-# and the size of the debug and release UEFI images. Prints one table.
+# and the size of the debug and release UEFI images. Prints one table, and
+# then the cost of zelk-defaults against table size.
 #
 # Benchmarks are no tests: nothing here fails because of a timing. The script
 # fails only when a build breaks or a benchmark answers wrongly.
@@ -15,6 +16,9 @@
 #   BENCH_MIN_TIME    --benchmark_min_time per case and round, seconds (default 0.1)
 #   BENCH_CPU         pin the timing runs to this CPU with taskset (default: no pinning)
 #   BENCH_SKIP_UEFI   1 to leave the UEFI images out
+#   BENCH_SKIP_TOOL   1 to leave out zelk-defaults (check, query, report and
+#                     emit-c on tables of 10^3, 10^5 and 10^6 attributes)
+#   BENCH_TOOL_SIZES  the table sizes for zelk-defaults (default 1000,100000,1000000)
 #
 # Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 # SPDX-License-Identifier: BSD-2-Clause-Patent
@@ -32,7 +36,7 @@ trap 'rm -rf "$work"' EXIT
 
 # shellcheck source=Scripts/require-packages.sh
 source Scripts/require-packages.sh
-require_packages "${ZELK_BUILD_PACKAGES[@]}" libbenchmark-dev valgrind llvm
+require_packages "${ZELK_BUILD_PACKAGES[@]}" libbenchmark-dev valgrind llvm time
 
 pin=()
 if [ -n "${BENCH_CPU:-}" ]; then
@@ -112,3 +116,15 @@ python3 Benchmarks/PrintLookupCostTable.py \
   --release-json "${release_json[@]}" --debug-json "${debug_json[@]}" \
   --callgrind "${callgrind_dirs[@]}" \
   "${images[@]}" --image-limit release=4096 --image-limit debug=16384
+
+# zelk-defaults as integrators build it (the tool-release preset): time and
+# peak memory per command and table size.
+if [ "${BENCH_SKIP_TOOL:-0}" != 1 ]; then
+  echo "=== tool-release: zelk-defaults" >&2
+  cmake --preset tool-release -B "$(build_dir tool-release)" >/dev/null
+  cmake --build "$(build_dir tool-release)" -j "$jobs" --target zelk-defaults >/dev/null
+  echo
+  python3 Tools/ZelkDefaults/benchmarks/RunToolBenchmarks.py \
+    "$(build_dir tool-release)/Tools/ZelkDefaults/zelk-defaults" \
+    --rounds "$rounds" --sizes "${BENCH_TOOL_SIZES:-1000,100000,1000000}"
+fi

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+# Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+# SPDX-License-Identifier: BSD-2-Clause-Patent
+"""Times zelk-defaults on tables of 10^3, 10^5 and 10^6 attributes.
+
+Runs check, query --all-skus (for a name of the last SKU table pair, so that
+the search goes through the whole table), report and emit-c on each table
+(MakeBenchmarkTable.py), and prints wall time and peak memory (maximum
+resident set) of the fastest of several rounds, with both per attribute: a
+command whose cost is linear in the table keeps its per-attribute figures
+flat from one size to the next. Exits non-zero only when a command fails.
+
+Usage: RunToolBenchmarks.py TOOL [--rounds N] [--sizes 1000,100000,1000000]
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import MakeBenchmarkTable as tables
+
+
+def run(command, work):
+    """Wall seconds and peak resident kilobytes of one run, as GNU time
+    measures them: a child forked from this interpreter would count the
+    interpreter's own pages."""
+    measured = os.path.join(work, "time.out")
+    start = time.monotonic()
+    with open(os.devnull, "wb") as devnull:
+        result = subprocess.run(["/usr/bin/time", "-o", measured, "-f", "%M"] + command, stdout=devnull,
+                                stderr=subprocess.PIPE)
+    elapsed = time.monotonic() - start
+    if result.returncode != 0:
+        sys.exit("error: %s exited with %d\n%s" % (" ".join(command[:2]), result.returncode,
+                                                    result.stderr.decode(errors="replace")))
+    with open(measured, encoding="ascii") as times:
+        kilobytes = times.read().split()[-1]
+    return elapsed, int(kilobytes)
+
+
+def last_name(attributes):
+    """A namespace and name that only the last pair of SKU tables holds."""
+    per_table = min(1000, max(1, attributes // 2))
+    pairs = (attributes + 2 * per_table - 1) // (2 * per_table)
+    pair = pairs - 1
+    count = min(per_table, attributes - pair * 2 * per_table)
+    return tables.guid(pair % tables.NAMESPACES), "Pair%06dSetting%04d" % (pair, max(0, count - 1))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("tool")
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--sizes", default="1000,100000,1000000")
+    arguments = parser.parse_args()
+
+    rows = []
+    with tempfile.TemporaryDirectory(prefix="zelk-defaults-bench.") as work:
+        for attributes in [int(size) for size in arguments.sizes.split(",")]:
+            table = os.path.join(work, "table-%d.yaml" % attributes)
+            with open(table, "w", encoding="ascii") as out:
+                tables.write_table(attributes, out)
+            size = os.path.getsize(table)
+            namespace, name = last_name(attributes)
+            commands = {
+                "check": [arguments.tool, "check", table],
+                "query --all-skus": [arguments.tool, "query", table, "--namespace", namespace, "--name", name,
+                                     "--all-skus"],
+                "report --sku 0": [arguments.tool, "report", table, "--sku", "0"],
+                "emit-c": [arguments.tool, "emit-c", table, "-o", os.path.join(work, "Table.c")],
+            }
+            for label, command in commands.items():
+                best = min(run(command, work) for _ in range(arguments.rounds))
+                rows.append((label, attributes, size, best[0], best[1]))
+            os.unlink(table)
+
+    print("zelk-defaults, optimised build (tool-release), fastest of %d rounds" % arguments.rounds)
+    print()
+    print("| Command | Attributes | File | Time | Time per attribute | Peak memory | Memory per attribute "
+          "| Memory / file |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|")
+    for label, attributes, size, seconds, kilobytes in rows:
+        print("| %s | %s | %.1f MB | %.3f s | %.2f us | %.1f MB | %.0f B | %.1f |" % (
+            label, format(attributes, ","), size / 1e6, seconds, seconds / attributes * 1e6, kilobytes / 1024,
+            kilobytes * 1024 / attributes, kilobytes * 1024 / size))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
