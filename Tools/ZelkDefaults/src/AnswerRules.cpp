@@ -115,6 +115,19 @@ std::string Disagreement(const ExpectedAnswer &expected, const DriverAnswer &ans
 
 }  // namespace
 
+bool SetProductName(const std::optional<std::string> &utf8, PlatformIdentity *platform, std::ostream &err) {
+  if (!utf8) {
+    return true;
+  }
+  Utf16Conversion product = Utf8ToUtf16(*utf8);
+  if (product.invalidByte) {
+    err << "error: --product is not UTF-8\n";
+    return false;
+  }
+  platform->productName = product.text;
+  return true;
+}
+
 bool IsListedProduct(const std::u16string &product) {
   const std::u16string bounded = product.substr(0, kProductNameBound);
   for (size_t index = 0; mProductOverrideList[index][0] != 0; ++index) {

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,10 @@
 #include "TableModel.h"
 
 namespace zelk::defaults {
+
+// The product name of --product into the platform's record; false, with a
+// message, when it is not UTF-8.
+bool SetProductName(const std::optional<std::string> &utf8, PlatformIdentity *platform, std::ostream &err);
 
 // Whether the driver's override list holds the product.
 bool IsListedProduct(const std::u16string &product);

@@ -57,13 +57,8 @@ int RunQuery(const QueryOptions &options, const FindingPolicy &policy, const Out
     return kExitUnusable;
   }
   PlatformIdentity platform;
-  if (options.product) {
-    Utf16Conversion product = Utf8ToUtf16(*options.product);
-    if (product.invalidByte) {
-      err << "error: --product is not UTF-8\n";
-      return kExitUnusable;
-    }
-    platform.productName = product.text;
+  if (!SetProductName(options.product, &platform, err)) {
+    return kExitUnusable;
   }
 
   std::vector<uint16_t> skus = options.allSkus ? SkusToAsk(loaded.table) : std::vector<uint16_t>{*options.skuId};

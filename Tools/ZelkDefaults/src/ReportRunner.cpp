@@ -33,13 +33,8 @@ int RunReport(const ReportOptions &options, const FindingPolicy &policy, const O
   }
   PlatformIdentity platform;
   platform.skuId = options.skuId;
-  if (options.product) {
-    Utf16Conversion product = Utf8ToUtf16(*options.product);
-    if (product.invalidByte) {
-      err << "error: --product is not UTF-8\n";
-      return kExitUnusable;
-    }
-    platform.productName = product.text;
+  if (!SetProductName(options.product, &platform, err)) {
+    return kExitUnusable;
   }
   const bool overridden = platform.productName && IsListedProduct(*platform.productName);
 

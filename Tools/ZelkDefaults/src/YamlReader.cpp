@@ -194,29 +194,22 @@ bool YamlReader::NextDocument(SourcePosition *position) {
   return true;
 }
 
-bool YamlReader::EnterMapping(SourcePosition *position) {
+bool YamlReader::Enter(yaml_event_type_t type, SourcePosition *position) {
   const yaml_event_t &event = Peek();
-  if (event.type != YAML_MAPPING_START_EVENT || event.data.mapping_start.anchor != nullptr) {
+  const bool mapping = type == YAML_MAPPING_START_EVENT;
+  if (event.type != type || (mapping ? event.data.mapping_start.anchor : event.data.sequence_start.anchor) != nullptr) {
     return false;
   }
-  RefuseTag(event.data.mapping_start.tag);
+  RefuseTag(mapping ? event.data.mapping_start.tag : event.data.sequence_start.tag);
   *position = PositionOf(event.start_mark);
   Consume();
   ++depth_;
   return true;
 }
 
-bool YamlReader::EnterSequence(SourcePosition *position) {
-  const yaml_event_t &event = Peek();
-  if (event.type != YAML_SEQUENCE_START_EVENT || event.data.sequence_start.anchor != nullptr) {
-    return false;
-  }
-  RefuseTag(event.data.sequence_start.tag);
-  *position = PositionOf(event.start_mark);
-  Consume();
-  ++depth_;
-  return true;
-}
+bool YamlReader::EnterMapping(SourcePosition *position) { return Enter(YAML_MAPPING_START_EVENT, position); }
+
+bool YamlReader::EnterSequence(SourcePosition *position) { return Enter(YAML_SEQUENCE_START_EVENT, position); }
 
 bool YamlReader::AtEnd() {
   const yaml_event_type_t type = Peek().type;

@@ -98,6 +98,7 @@ class YamlReader {
   YamlNodePtr ReadNode();
 
  private:
+  bool Enter(yaml_event_type_t type, SourcePosition *position);
   void Fetch();
   const yaml_event_t &Peek();
   void Consume();
