@@ -94,6 +94,9 @@ TEST_P(ProviderRoundTripTest, TablesThatCanAnswerAnswerAsTheWholeTable) {
     EXPECT_EQ(fromReduced.status, fromWhole.status);
     EXPECT_EQ(fromReduced.value, fromWhole.value);
     EXPECT_EQ(checked.disagreement, "");
+    // At most the first `all` table and the first `only` table of the SKU
+    // that hold the name: asking every SKU or every name stays linear.
+    EXPECT_LE(reduced.Table()->SkuTableCount, 2u);
   }
 }
 
