@@ -1,8 +1,8 @@
 // Reads a default table from YAML. Every error that makes the file unusable
-// and every warning that only the source text shows (a NUL in a text, an
-// unpaired surrogate, a `sku` that has no effect, an empty value) is reported
-// with its line and column; parsing goes on after an error, so that one run
-// shows them all.
+// and every warning that only the source text shows (a NUL in a text, a `sku`
+// that has no effect, an empty value) is reported with its line and column;
+// parsing goes on after an error in the table, so that one run shows them
+// all, and stops at YAML that the reader refuses.
 //
 // Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 // SPDX-License-Identifier: BSD-2-Clause-Patent
