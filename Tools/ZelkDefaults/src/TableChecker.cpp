@@ -14,6 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "FindingIds.h"
 #include "FindingOutput.h"
 #include "TableParser.h"
 #include "Utf16Text.h"
@@ -359,7 +360,9 @@ std::string FormatDiagnostic(const std::string &fileName, const Diagnostic &diag
     text += std::to_string(diagnostic.position.line) + ":" + std::to_string(diagnostic.position.column) + ":";
   }
   text += diagnostic.severity == Severity::Error ? " error: " : " warning: ";
-  return text + diagnostic.message;
+  // A warning names its ID, as compilers name their warning options, so that
+  // the reader knows what to suppress (also when --werror made it an error).
+  return text + diagnostic.message + (IsWarningId(diagnostic.id) ? " [" + std::string(diagnostic.id) + "]" : "");
 }
 
 int RunCheck(const std::string &path, std::ostream &out) { return RunCheck(path, out, {}, {}); }

@@ -59,7 +59,7 @@ struct FindingPolicy {
 // count as errors.
 LoadedTable LoadTable(const std::string &path, const FindingPolicy &policy = {});
 
-// "FILE:LINE:COLUMN: error: MESSAGE".
+// "FILE:LINE:COLUMN: error: MESSAGE", and " [ID]" after a warning's message.
 std::string FormatDiagnostic(const std::string &fileName, const Diagnostic &diagnostic);
 
 // Exit statuses of every command.

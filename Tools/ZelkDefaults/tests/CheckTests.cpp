@@ -93,7 +93,7 @@ const std::vector<CheckCase> &Cases() {
        2},
       {"TwoDocuments",
        "sku-tables: []\n---\nsku-tables: []\n",
-       {"FILE:1:1: warning: the table has no SKU tables: every lookup is answered EFI_NOT_FOUND",
+       {"FILE:1:1: warning: the table has no SKU tables: every lookup is answered EFI_NOT_FOUND [empty-table]",
         "FILE:3:1: error: the file holds more than one YAML document; a table file holds one table",
         "FILE: 1 error, 1 warning"},
        2},
@@ -158,7 +158,7 @@ const std::vector<CheckCase> &Cases() {
       {"VersionBeyond16Bits",
        "version: 65536\nsku-tables: []\n",
        {"FILE:1:10: error: `version` 65536 does not fit in 16 bits (0 to 0xFFFF)",
-        "FILE:2:1: warning: the table has no SKU tables: every lookup is answered EFI_NOT_FOUND",
+        "FILE:2:1: warning: the table has no SKU tables: every lookup is answered EFI_NOT_FOUND [empty-table]",
         "FILE: 1 error, 1 warning"},
        2},
       {"BadGuid",
@@ -310,7 +310,7 @@ const std::vector<CheckCase> &Cases() {
       {"DuplicateInSkuTable",
        OneTable("      - {name: QuietBoot, value: Enabled}\n      - {name: QuietBoot, value: Disabled}\n"),
        {"FILE:6:16: warning: attribute \"QuietBoot\" is never answered: an earlier attribute of this SKU table "
-        "(line 5) has the same name",
+        "(line 5) has the same name [shadowed-in-table]",
         "FILE: 0 errors, 1 warning"},
        1},
       {"AllShadowedByEarlierAll",
@@ -320,7 +320,7 @@ const std::vector<CheckCase> &Cases() {
        "  - match: all\n    namespace: *ns\n"
        "    attributes: [{name: QuietBoot, value: Disabled}, {name: Other, value: x}]\n",
        {"FILE:7:25: warning: attribute \"QuietBoot\" is never answered: SKU table 0 (all, line 2) answers it first "
-        "for every SKU",
+        "for every SKU [shadowed-by-all]",
         "FILE: 0 errors, 1 warning"},
        1},
       {"OnlyAfterAllIsNeverAnswered",
@@ -330,7 +330,7 @@ const std::vector<CheckCase> &Cases() {
        "  - match: only\n    sku: 0x21\n    namespace: *ns\n"
        "    attributes: [{name: QuietBoot, value: Disabled}]\n",
        {"FILE:8:25: warning: attribute \"QuietBoot\" is never answered: for SKU 0x21, the only SKU this table "
-        "serves, SKU table 0 (all, line 2) answers it first",
+        "serves, SKU table 0 (all, line 2) answers it first [shadowed-for-sku]",
         "FILE: 0 errors, 1 warning"},
        1},
       {"OnlyAfterOnlyOfTheSameSku",
@@ -340,63 +340,63 @@ const std::vector<CheckCase> &Cases() {
        "  - match: only\n    sku: 0x21\n    namespace: *ns\n"
        "    attributes: [{name: QuietBoot, value: Disabled}]\n",
        {"FILE:9:25: warning: attribute \"QuietBoot\" is never answered: for SKU 0x21, the only SKU this table "
-        "serves, SKU table 0 (only SKU 0x21, line 2) answers it first",
+        "serves, SKU table 0 (only SKU 0x21, line 2) answers it first [shadowed-for-sku]",
         "FILE: 0 errors, 1 warning"},
        1},
       {"UnknownMatchTypeNeverApplies",
        "sku-tables:\n  - match-type: 3\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
        "    attributes: [{name: A, value: x}]\n",
        {"FILE:2:5: warning: SKU table 0 has MatchType 3, which is neither `only` (1) nor `all` (2): the driver never "
-        "applies it, so none of its attributes is ever answered",
+        "applies it, so none of its attributes is ever answered [match-type-never-applies]",
         "FILE: 0 errors, 1 warning"},
        1},
       {"SkuTableWithoutAttributes",
        "sku-tables:\n  - match: only\n    sku: 5\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
        "    attributes: []\n",
-       {"FILE:2:5: warning: SKU table 0 (only SKU 0x5) has no attributes: it never answers a lookup",
+       {"FILE:2:5: warning: SKU table 0 (only SKU 0x5) has no attributes: it never answers a lookup [empty-sku-table]",
         "FILE: 0 errors, 1 warning"},
        1},
       {"TableWithoutSkuTables",
        "sku-tables: []\n",
-       {"FILE:1:1: warning: the table has no SKU tables: every lookup is answered EFI_NOT_FOUND",
+       {"FILE:1:1: warning: the table has no SKU tables: every lookup is answered EFI_NOT_FOUND [empty-table]",
         "FILE: 0 errors, 1 warning"},
        1},
       {"VersionTwo",
        "version: 2\n" + OneTable("      - {name: A, value: x}\n"),
        {"FILE:1:10: warning: table version 2: the driver reads version 1 only and answers every lookup in this "
-        "table with EFI_INCOMPATIBLE_VERSION",
+        "table with EFI_INCOMPATIBLE_VERSION [version-not-1]",
         "FILE: 0 errors, 1 warning"},
        1},
       {"NulInText",
        OneTable("      - name: A\n        value: \"Ab\\0cd\"\n"),
        {"FILE:6:16: warning: the text holds a NUL character after \"Ab\": readers of the string stop there, though "
-        "all 12 bytes are handed out",
+        "all 12 bytes are handed out [nul-in-text]",
         "FILE: 0 errors, 1 warning"},
        1},
       {"EmptyBytes",
        OneTable("      - name: A\n        bytes: []\n"),
        {"FILE:6:16: warning: the value has no bytes: the driver asks the pool for a buffer of 0 bytes, and the "
-        "firmware's pool decides whether the lookup succeeds",
+        "firmware's pool decides whether the lookup succeeds [empty-value]",
         "FILE: 0 errors, 1 warning"},
        1},
       {"SkuOnAllTable",
        "sku-tables:\n  - match: all\n    sku: 5\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
        "    attributes: [{name: A, value: x}]\n",
        {"FILE:3:5: warning: `sku` has no effect on an `all` SKU table: it applies to every SKU (the SKU only shows in "
-        "traces)",
+        "traces) [sku-without-effect]",
         "FILE: 0 errors, 1 warning"},
        1},
 
       {"NamesDifferingInCase",
        OneTable("      - {name: QuietBoot, value: Enabled}\n      - {name: quietboot, value: Disabled}\n"),
        {"FILE:6:16: warning: attribute \"quietboot\" differs from \"QuietBoot\" (line 5) only in case or in blanks at "
-        "its ends: the driver compares names exactly, so a lookup of one never finds the other",
+        "its ends: the driver compares names exactly, so a lookup of one never finds the other [near-miss-name]",
         "FILE: 0 errors, 1 warning"},
        1},
       {"NamesDifferingInBlanksAtTheirEnds",
        OneTable("      - {name: QuietBoot, value: Enabled}\n      - {name: \"QuietBoot \", value: Disabled}\n"),
        {"FILE:6:16: warning: attribute \"QuietBoot \" differs from \"QuietBoot\" (line 5) only in case or in blanks "
-        "at its ends: the driver compares names exactly, so a lookup of one never finds the other",
+        "at its ends: the driver compares names exactly, so a lookup of one never finds the other [near-miss-name]",
         "FILE: 0 errors, 1 warning"},
        1},
 

@@ -69,9 +69,9 @@ TEST_P(PolicyTest, ReportsWhatIsAskedInTheFormAsked) {
 
 const std::string kBothWarnings =
     "FILE:6:16: warning: the value has no bytes: the driver asks the pool for a buffer of 0 bytes, and the "
-    "firmware's pool decides whether the lookup succeeds\n"
+    "firmware's pool decides whether the lookup succeeds [empty-value]\n"
     "FILE:10:15: warning: attribute \"A\" is never answered: SKU table 0 (all, line 2) answers it first for every "
-    "SKU\n";
+    "SKU [shadowed-by-all]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Findings, PolicyTest,
@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"check", "FILE", "--werror"},
                    2,
                    "FILE:6:16: error: the value has no bytes: the driver asks the pool for a buffer of 0 bytes, and "
-                   "the firmware's pool decides whether the lookup succeeds\n"
+                   "the firmware's pool decides whether the lookup succeeds [empty-value]\n"
                    "FILE:10:15: error: attribute \"A\" is never answered: SKU table 0 (all, line 2) answers it first "
-                   "for every SKU\nFILE: 2 errors, 0 warnings\n"},
+                   "for every SKU [shadowed-by-all]\nFILE: 2 errors, 0 warnings\n"},
         PolicyCase{"Quiet", kWarnedTable, {"check", "FILE", "--quiet"}, 1, ""},
         PolicyCase{"SuppressedOnTheCommandLine",
                    kWarnedTable,
@@ -96,23 +96,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {"check", "FILE"},
                    1,
                    "FILE:11:15: warning: attribute \"A\" is never answered: SKU table 0 (all, line 2) answers it "
-                   "first for every SKU\nFILE: 0 errors, 1 warning\n"},
-        PolicyCase{"SuppressedBesideTheSkuTable",
-                   With("  - match: all\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n    attributes:\n"
-                        "      - name: A\n        value: x\n",
-                        "  - match: all\n    suppress: [shadowed-by-all]\n"
-                        "    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n    attributes:\n"
-                        "      - name: A\n        value: x\n"),
-                   {"check", "FILE"},
-                   1,
-                   "FILE:6:16: warning: the value has no bytes: the driver asks the pool for a buffer of 0 bytes, "
-                   "and the firmware's pool decides whether the lookup succeeds\nFILE: 0 errors, 1 warning\n"},
-        PolicyCase{"SuppressionOfAnotherKindKeepsTheWarning",
-                   With("        bytes: []\n", "        bytes: []\n        suppress: nul-in-text\n"),
-                   {"check", "FILE", "--suppress", "shadowed-by-all"},
-                   1,
-                   "FILE:6:16: warning: the value has no bytes: the driver asks the pool for a buffer of 0 bytes, "
-                   "and the firmware's pool decides whether the lookup succeeds\nFILE: 0 errors, 1 warning\n"},
+                   "first for every SKU [shadowed-by-all]\nFILE: 0 errors, 1 warning\n"},
+        PolicyCase{
+            "SuppressedBesideTheSkuTable",
+            With("  - match: all\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n    attributes:\n"
+                 "      - name: A\n        value: x\n",
+                 "  - match: all\n    suppress: [shadowed-by-all]\n"
+                 "    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n    attributes:\n"
+                 "      - name: A\n        value: x\n"),
+            {"check", "FILE"},
+            1,
+            "FILE:6:16: warning: the value has no bytes: the driver asks the pool for a buffer of 0 bytes, "
+            "and the firmware's pool decides whether the lookup succeeds [empty-value]\nFILE: 0 errors, 1 warning\n"},
+        PolicyCase{
+            "SuppressionOfAnotherKindKeepsTheWarning",
+            With("        bytes: []\n", "        bytes: []\n        suppress: nul-in-text\n"),
+            {"check", "FILE", "--suppress", "shadowed-by-all"},
+            1,
+            "FILE:6:16: warning: the value has no bytes: the driver asks the pool for a buffer of 0 bytes, "
+            "and the firmware's pool decides whether the lookup succeeds [empty-value]\nFILE: 0 errors, 1 warning\n"},
         PolicyCase{"UnknownIdInTheTable",
                    With("        bytes: []\n", "        bytes: []\n        suppress: emptyvalue\n"),
                    {"check", "FILE", "--quiet"},
@@ -125,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"check", "-", "--suppress", "shadowed-by-all"},
                    1,
                    "<stdin>:6:16: warning: the value has no bytes: the driver asks the pool for a buffer of 0 bytes, "
-                   "and the firmware's pool decides whether the lookup succeeds\n<stdin>: 0 errors, 1 warning\n"},
+                   "and the firmware's pool decides whether the lookup succeeds [empty-value]\n<stdin>: 0 errors, 1 "
+                   "warning\n"},
         PolicyCase{"Json",
                    kWarnedTable,
                    {"check", "FILE", "--format", "json", "--suppress", "shadowed-by-all"},
@@ -154,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"emit-c", "FILE", "--werror", "--quiet", "--suppress", "shadowed-by-all"},
                    2,
                    "FILE:6:16: error: the value has no bytes: the driver asks the pool for a buffer of 0 bytes, and "
-                   "the firmware's pool decides whether the lookup succeeds\n"},
+                   "the firmware's pool decides whether the lookup succeeds [empty-value]\n"},
         PolicyCase{
             "QueryJson",
             With("bytes: []", "bytes: [7]"),
