@@ -144,18 +144,32 @@ bool IsListedProduct(const std::u16string &product) {
 
 std::optional<AttributeLocation> NameSources::For(uint16_t skuId) const {
   std::optional<AttributeLocation> answer = firstAll;
-  auto only = firstOnly.find(skuId);
-  if (only != firstOnly.end() && (!answer || only->second.skuTable < answer->skuTable)) {
-    answer = only->second;
+  const AttributeLocation *only = OnlyFor(skuId);
+  if (only != nullptr && (!answer || only->skuTable < answer->skuTable)) {
+    answer = *only;
   }
   return answer;
+}
+
+const AttributeLocation *NameSources::OnlyFor(uint16_t skuId) const {
+  auto only = std::lower_bound(firstOnly.begin(), firstOnly.end(), skuId,
+                               [](const auto &entry, uint16_t sku) { return entry.first < sku; });
+  return only != firstOnly.end() && only->first == skuId ? &only->second : nullptr;
+}
+
+void NameSources::Finish() {
+  // Stable: of the tables of one SKU, the first in table order stays.
+  std::stable_sort(firstOnly.begin(), firstOnly.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+  firstOnly.erase(
+      std::unique(firstOnly.begin(), firstOnly.end(), [](const auto &a, const auto &b) { return a.first == b.first; }),
+      firstOnly.end());
 }
 
 void NameSources::Add(const SkuTableEntry &skuTable, AttributeLocation location) {
   if (skuTable.matchType == SKU_MATCH_ALL && !firstAll) {
     firstAll = location;
   } else if (skuTable.matchType == SKU_MATCH_ONLY) {
-    firstOnly.emplace(skuTable.skuId, location);
+    firstOnly.emplace_back(skuTable.skuId, location);
   }
 }
 
@@ -173,6 +187,7 @@ NameSources FindSources(const DefaultTable &table, const EFI_GUID &nameSpace, co
       }
     }
   }
+  sources.Finish();
   return sources;
 }
 
@@ -185,8 +200,8 @@ QuestionTable::QuestionTable(const InMemoryTable &memory, const NameSources &sou
   if (sources.firstAll) {
     candidates.push_back(*sources.firstAll);
   }
-  if (auto only = sources.firstOnly.find(skuId); only != sources.firstOnly.end()) {
-    candidates.push_back(only->second);
+  if (const AttributeLocation *only = sources.OnlyFor(skuId)) {
+    candidates.push_back(*only);
   }
   std::sort(candidates.begin(), candidates.end(),
             [](const AttributeLocation &a, const AttributeLocation &b) { return a.skuTable < b.skuTable; });

@@ -20,7 +20,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "DriverSession.h"
@@ -40,12 +39,18 @@ bool IsListedProduct(const std::u16string &product);
 // Where one name of one namespace stands in the table.
 struct NameSources {
   std::optional<AttributeLocation> firstAll;
-  std::unordered_map<uint16_t, AttributeLocation> firstOnly;  // per SKU
-  size_t lastTable = SIZE_MAX;                                // while indexing: the SKU table last met in
+  // Per SKU, the first `only` table that holds the name; sorted by SKU once
+  // Finish has run.
+  std::vector<std::pair<uint16_t, AttributeLocation>> firstOnly;
+  size_t lastTable = SIZE_MAX;  // while indexing: the SKU table last met in
 
   // The attribute that the table search answers with for the SKU.
   std::optional<AttributeLocation> For(uint16_t skuId) const;
+  // The first `only` table of the SKU that holds the name, or nullptr.
+  const AttributeLocation *OnlyFor(uint16_t skuId) const;
+  // Add in table order, then Finish.
   void Add(const SkuTableEntry &skuTable, AttributeLocation location);
+  void Finish();
 };
 
 // One pass over the table for one name.

@@ -46,9 +46,9 @@ void AddOnlyQuestions(const NameIndex &index, std::map<uint16_t, std::vector<Que
   for (const NamedEntry &entry : index.Entries()) {
     for (const auto &[skuId, location] : entry.sources.firstOnly) {
       std::string key(reinterpret_cast<const char *>(&entry.nameSpace), sizeof(EFI_GUID));
-      key += Utf16ToUtf8(entry.name);
+      key += Utf16ToUtf8(*entry.name);
       if (seen[skuId].insert(key).second) {
-        questions[skuId].push_back({entry.nameSpace, entry.name});
+        questions[skuId].push_back({entry.nameSpace, *entry.name});
       }
     }
   }
@@ -79,11 +79,11 @@ int RunDiff(const DiffOptions &options, const FindingPolicy &policy, const Outpu
   // Every name, asked for the lowest SKU that neither table names.
   std::vector<Question> everyName;
   for (const NamedEntry &entry : beforeIndex.Entries()) {
-    everyName.push_back({entry.nameSpace, entry.name});
+    everyName.push_back({entry.nameSpace, *entry.name});
   }
   for (const NamedEntry &entry : afterIndex.Entries()) {
-    if (beforeIndex.Find(entry.nameSpace, entry.name) == nullptr) {
-      everyName.push_back({entry.nameSpace, entry.name});
+    if (beforeIndex.Find(entry.nameSpace, *entry.name) == nullptr) {
+      everyName.push_back({entry.nameSpace, *entry.name});
     }
   }
   uint32_t unnamed = 0;

@@ -5,18 +5,17 @@
 
 namespace zelk::defaults {
 
+const UINT8 InMemoryTable::kPlaceholder = 0;
+
 InMemoryTable::InMemoryTable(const DefaultTable &model) {
   for (const SkuTableEntry &entry : model.skuTables) {
     std::vector<PLATFORM_DEFAULT_ATTRIBUTE> &records = attributes_.emplace_back();
+    records.reserve(entry.attributes.size());
     for (const AttributeEntry &attribute : entry.attributes) {
-      const std::u16string &name = names_.emplace_back(attribute.name);
-      std::vector<uint8_t> &value = values_.emplace_back(attribute.value);
-      if (value.empty()) {
-        value.push_back(0);
-      }
       PLATFORM_DEFAULT_ATTRIBUTE record{};
-      record.Name = reinterpret_cast<const CHAR16 *>(name.c_str());
-      record.Value = value.data();
+      // u16string keeps a terminator after its text: the driver's CHAR16 string.
+      record.Name = reinterpret_cast<const CHAR16 *>(attribute.name.c_str());
+      record.Value = attribute.value.empty() ? &kPlaceholder : attribute.value.data();
       record.ValueSize = static_cast<UINT16>(attribute.value.size());
       records.push_back(record);
     }

@@ -1,7 +1,8 @@
 // The parsed table laid out in host memory as the records that a provider
-// registers, with the strides and counts the driver reads. Zero-byte values
-// point at a placeholder byte, as in generated C, so that every Value is a
-// valid pointer.
+// registers, with the strides and counts the driver reads. The records point
+// into the model's own names and values, which must outlive this object and
+// stay unchanged. Zero-byte values point at a placeholder byte, as in
+// generated C, so that every Value is a valid pointer.
 //
 // Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 // SPDX-License-Identifier: BSD-2-Clause-Patent
@@ -27,11 +28,10 @@ class InMemoryTable {
  private:
   // Deques keep every element where it is, so the records' pointers stay valid.
   std::deque<EFI_GUID> guids_;
-  std::deque<std::u16string> names_;
-  std::deque<std::vector<uint8_t>> values_;
   std::deque<std::vector<PLATFORM_DEFAULT_ATTRIBUTE>> attributes_;
   std::vector<PLATFORM_DEFAULT_SKU_TABLE> skuTables_;
   PLATFORM_DEFAULT_ATTRIBUTE_TABLE root_{};
+  static const UINT8 kPlaceholder;
 };
 
 }  // namespace zelk::defaults

@@ -15,12 +15,6 @@ namespace {
 
 const std::u16string kOverriddenName = u"CECriticalSEL";
 
-struct ReportLine {
-  std::string nameSpace;  // GUID text, or "any namespace" for the override alone
-  std::u16string name;
-  CheckedAnswer checked;
-};
-
 }  // namespace
 
 int RunReport(const ReportOptions &options, const FindingPolicy &policy, const OutputOptions &output, std::ostream &out,
@@ -47,61 +41,63 @@ int RunReport(const ReportOptions &options, const FindingPolicy &policy, const O
     return kExitUnusable;
   }
 
-  std::vector<ReportLine> lines;
+  // Only what a lookup for this SKU can find belongs to its answer.
+  auto belongs = [&](const NamedEntry &entry) {
+    return entry.sources.For(platform.skuId) || (overridden && *entry.name == kOverriddenName);
+  };
+  size_t count = 0;
+  bool overrideListed = false;
+  for (const NamedEntry &entry : index.Entries()) {
+    count += belongs(entry) ? 1 : 0;
+    overrideListed = overrideListed || (overridden && *entry.name == kOverriddenName);
+  }
+  const bool overrideAlone = overridden && !overrideListed;
+  count += overrideAlone ? 1 : 0;
+
+  // Each answer is written as it comes: a large table is never held twice.
+  const bool json = output.format != OutputFormat::Text;
+  if (json) {
+    out << "{\n  \"file\": " << JsonString(file) << ",\n  \"sku\": " << JsonString(SkuText(platform.skuId))
+        << ",\n  \"product\": "
+        << (platform.productName ? JsonString(Utf16ToUtf8(*platform.productName)) : std::string("null"))
+        << ",\n  \"answers\": [";
+  } else {
+    out << "SKU " << SkuText(platform.skuId) << ", "
+        << (platform.productName ? "product " + QuoteUtf16(*platform.productName) +
+                                       (overridden ? " (on the driver's override list)" : " (not on the override list)")
+                                 : std::string("no product name"))
+        << ": " << count << (count == 1 ? " attribute" : " attributes") << "\n";
+  }
+  bool allFound = true;
+  bool first = true;
   auto ask = [&](const std::string &nameSpaceText, const EFI_GUID &nameSpace, const std::u16string &name,
                  const NameSources &sources) {
-    CheckedAnswer checked = answerer.Ask(sources, nameSpace, name);
+    const CheckedAnswer checked = answerer.Ask(sources, nameSpace, name);
     if (!checked.disagreement.empty()) {
       err << "error: " << GuidText(nameSpace) << " " << QuoteUtf16(name) << ": " << checked.disagreement
           << "; the tool cannot say which rule answered\n";
       return false;
     }
-    lines.push_back({nameSpaceText, name, std::move(checked)});
+    allFound = allFound && checked.answer.status == EFI_SUCCESS;
+    if (json) {
+      out << (first ? "\n    " : ",\n    ") << "{\"namespace\": " << JsonString(nameSpaceText)
+          << ", \"name\": " << JsonString(Utf16ToUtf8(name)) << ", " << AnswerJsonMembers(loaded.table, checked) << "}";
+    } else {
+      out << nameSpaceText << "  " << QuoteUtf16(name) << ": " << DescribeAnswer(loaded.table, checked, platform)
+          << "\n";
+    }
+    first = false;
     return true;
   };
-  bool overrideListed = false;
   for (const NamedEntry &entry : index.Entries()) {
-    const bool isOverride = overridden && entry.name == kOverriddenName;
-    // Only what a lookup for this SKU can find belongs to its answer.
-    if (!entry.sources.For(platform.skuId) && !isOverride) {
-      continue;
-    }
-    overrideListed = overrideListed || isOverride;
-    if (!ask(GuidText(entry.nameSpace), entry.nameSpace, entry.name, entry.sources)) {
+    if (belongs(entry) && !ask(GuidText(entry.nameSpace), entry.nameSpace, *entry.name, entry.sources)) {
       return kExitUnusable;
     }
   }
-  if (overridden && !overrideListed && !ask("any namespace", EFI_GUID{}, kOverriddenName, NameSources{})) {
+  if (overrideAlone && !ask("any namespace", EFI_GUID{}, kOverriddenName, NameSources{})) {
     return kExitUnusable;
   }
-
-  bool allFound = true;
-  for (const ReportLine &line : lines) {
-    allFound = allFound && line.checked.answer.status == EFI_SUCCESS;
-  }
-  const std::string productText =
-      platform.productName ? "product " + QuoteUtf16(*platform.productName) +
-                                 (overridden ? " (on the driver's override list)" : " (not on the override list)")
-                           : "no product name";
-  if (output.format == OutputFormat::Text) {
-    out << "SKU " << SkuText(platform.skuId) << ", " << productText << ": " << lines.size()
-        << (lines.size() == 1 ? " attribute" : " attributes") << "\n";
-    for (const ReportLine &line : lines) {
-      out << line.nameSpace << "  " << QuoteUtf16(line.name) << ": "
-          << DescribeAnswer(loaded.table, line.checked, platform) << "\n";
-    }
-  } else {
-    out << "{\n  \"file\": " << JsonString(file) << ",\n  \"sku\": " << JsonString(SkuText(platform.skuId))
-        << ",\n  \"product\": "
-        << (platform.productName ? JsonString(Utf16ToUtf8(*platform.productName)) : std::string("null"))
-        << ",\n  \"answers\": [";
-    bool first = true;
-    for (const ReportLine &line : lines) {
-      out << (first ? "\n    " : ",\n    ") << "{\"namespace\": " << JsonString(line.nameSpace)
-          << ", \"name\": " << JsonString(Utf16ToUtf8(line.name)) << ", "
-          << AnswerJsonMembers(loaded.table, line.checked) << "}";
-      first = false;
-    }
+  if (json) {
     out << (first ? "]" : "\n  ]") << ",\n  \"findings\": ";
     WriteFindingsJson(file, loaded, out);
     out << "\n}\n";

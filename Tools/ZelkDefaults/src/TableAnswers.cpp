@@ -9,20 +9,20 @@
 
 namespace zelk::defaults {
 
-std::string NameIndex::Key(const EFI_GUID &nameSpace, const std::u16string &name) {
-  std::string key(reinterpret_cast<const char *>(&nameSpace), sizeof(nameSpace));
-  key.append(reinterpret_cast<const char *>(name.data()), name.size() * sizeof(char16_t));
-  return key;
+std::string NameIndex::GuidKey(const EFI_GUID &guid) {
+  return std::string(reinterpret_cast<const char *>(&guid), sizeof(guid));
 }
 
 NameIndex::NameIndex(const DefaultTable &table) {
   for (size_t index = 0; index < table.skuTables.size(); ++index) {
     const SkuTableEntry &skuTable = table.skuTables[index];
+    const uint32_t nameSpace =
+        namespaces_.emplace(GuidKey(skuTable.nameSpace), static_cast<uint32_t>(namespaces_.size())).first->second;
     for (size_t position = 0; position < skuTable.attributes.size(); ++position) {
       const std::u16string &name = skuTable.attributes[position].name;
-      auto [slot, added] = index_.emplace(Key(skuTable.nameSpace, name), entries_.size());
+      auto [slot, added] = index_.emplace(Key{nameSpace, name}, static_cast<uint32_t>(entries_.size()));
       if (added) {
-        entries_.push_back({skuTable.nameSpace, name, {}});
+        entries_.push_back({skuTable.nameSpace, &name, {}});
       }
       NameSources &sources = entries_[slot->second].sources;
       // Only the first attribute of a name in a SKU table is ever reached.
@@ -32,10 +32,17 @@ NameIndex::NameIndex(const DefaultTable &table) {
       }
     }
   }
+  for (NamedEntry &entry : entries_) {
+    entry.sources.Finish();
+  }
 }
 
 const NamedEntry *NameIndex::Find(const EFI_GUID &nameSpace, const std::u16string &name) const {
-  auto found = index_.find(Key(nameSpace, name));
+  auto known = namespaces_.find(GuidKey(nameSpace));
+  if (known == namespaces_.end()) {
+    return nullptr;
+  }
+  auto found = index_.find(Key{known->second, name});
   return found == index_.end() ? nullptr : &entries_[found->second];
 }
 

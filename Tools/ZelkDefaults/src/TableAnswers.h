@@ -24,7 +24,7 @@ namespace zelk::defaults {
 
 struct NamedEntry {
   EFI_GUID nameSpace;
-  std::u16string name;
+  const std::u16string *name;  // the table's own
   NameSources sources;
 };
 
@@ -37,9 +37,20 @@ class NameIndex {
   const NamedEntry *Find(const EFI_GUID &nameSpace, const std::u16string &name) const;
 
  private:
-  static std::string Key(const EFI_GUID &nameSpace, const std::u16string &name);
+  // A name of a namespace, as a view of the table's own text.
+  struct Key {
+    uint32_t nameSpace;
+    std::u16string_view name;
+    bool operator==(const Key &other) const { return nameSpace == other.nameSpace && name == other.name; }
+  };
+  struct KeyHash {
+    size_t operator()(const Key &key) const { return std::hash<std::u16string_view>()(key.name) * 31 + key.nameSpace; }
+  };
+  static std::string GuidKey(const EFI_GUID &guid);
+
   std::vector<NamedEntry> entries_;
-  std::unordered_map<std::string, size_t> index_;
+  std::unordered_map<std::string, uint32_t> namespaces_;
+  std::unordered_map<Key, uint32_t, KeyHash> index_;
 };
 
 // The driver booted for one platform, with one table to ask about.
