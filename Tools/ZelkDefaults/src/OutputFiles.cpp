@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 
 namespace zelk::defaults {
 namespace {
@@ -38,7 +39,9 @@ mode_t ModeFor(const std::string &path) {
 OutputFileSet::~OutputFileSet() {
   for (Pending &file : pending_) {
     file.stream.reset();
-    std::remove(file.asidePath.c_str());
+    if (!file.asidePath.empty()) {
+      std::remove(file.asidePath.c_str());
+    }
   }
 }
 
@@ -54,27 +57,19 @@ std::ostream *OutputFileSet::Open(const std::string &path, std::ostream &err) {
     err << "error: cannot write " << path << ": " << Reason(errno) << "\n";
     return nullptr;
   }
-  const bool modeSet = fchmod(descriptor, ModeFor(path)) == 0;
-  const int modeError = errno;
-  close(descriptor);
-  Pending file{path, aside, std::make_unique<std::ofstream>(aside, std::ios::binary | std::ios::trunc)};
-  if (!modeSet || !*file.stream) {
-    err << "error: cannot write " << path << ": " << Reason(modeSet ? errno : modeError) << "\n";
-    file.stream.reset();
-    std::remove(aside.c_str());
+  pending_.push_back({path, aside, std::make_unique<DescriptorStream>(descriptor)});
+  if (fchmod(descriptor, ModeFor(path)) != 0) {
+    err << "error: cannot write " << path << ": " << Reason(errno) << "\n";
     return nullptr;
   }
-  pending_.push_back(std::move(file));
   return pending_.back().stream.get();
 }
 
 bool OutputFileSet::Commit(std::ostream &err) {
   bool ok = true;
   for (Pending &file : pending_) {
-    errno = 0;
-    file.stream->close();
-    if (!*file.stream) {
-      err << "error: cannot write " << file.path << ": " << Reason(errno != 0 ? errno : EIO) << "\n";
+    if (!file.stream->Buffer().Close()) {
+      err << "error: cannot write " << file.path << ": " << Reason(file.stream->Buffer().Error()) << "\n";
       ok = false;
     }
   }
@@ -107,11 +102,14 @@ bool SameFile(const std::string &a, const std::string &b) {
   return resolved(a) == resolved(b);
 }
 
-bool FinishStandardOutput(std::ostream &out, std::ostream &err) {
-  errno = 0;
-  out.flush();
-  if (!out) {
-    err << "zelk-defaults: error: cannot write the standard output: " << Reason(errno != 0 ? errno : EIO) << "\n";
+StandardOutput::StandardOutput() : buffer_(STDOUT_FILENO), previous_(std::cout.rdbuf(&buffer_)) {}
+
+StandardOutput::~StandardOutput() { std::cout.rdbuf(previous_); }
+
+bool StandardOutput::Finish(std::ostream &err) {
+  std::cout.flush();
+  if (!buffer_.Flush()) {
+    err << "zelk-defaults: error: cannot write the standard output: " << Reason(buffer_.Error()) << "\n";
     return false;
   }
   return true;

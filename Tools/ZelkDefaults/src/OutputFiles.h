@@ -11,11 +11,12 @@
 
 #pragma once
 
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "DescriptorStream.h"
 
 namespace zelk::defaults {
 
@@ -38,7 +39,7 @@ class OutputFileSet {
   struct Pending {
     std::string path;
     std::string asidePath;
-    std::unique_ptr<std::ofstream> stream;
+    std::unique_ptr<DescriptorStream> stream;
   };
   std::vector<Pending> pending_;
 };
@@ -47,7 +48,21 @@ class OutputFileSet {
 // exist, the same absolute path otherwise.
 bool SameFile(const std::string &a, const std::string &b);
 
-// Flushes standard output and says why it failed, if it did.
-bool FinishStandardOutput(std::ostream &out, std::ostream &err);
+// Standard output, written through a DescriptorBuffer so that a failure
+// names its reason. Construct one before anything is written.
+class StandardOutput {
+ public:
+  StandardOutput();
+  ~StandardOutput();
+  StandardOutput(const StandardOutput &) = delete;
+  StandardOutput &operator=(const StandardOutput &) = delete;
+
+  // Flushes; false (with the system's reason on err) when a write failed.
+  bool Finish(std::ostream &err);
+
+ private:
+  DescriptorBuffer buffer_;
+  std::streambuf *previous_;
+};
 
 }  // namespace zelk::defaults

@@ -187,6 +187,7 @@ int Run(int argc, char **argv) {
 int main(int argc, char **argv) {
   // A closed pipe is a write error like any other, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
+  StandardOutput standardOutput;
   int status = kExitUnusable;
   try {
     status = Run(argc, argv);
@@ -200,5 +201,5 @@ int main(int argc, char **argv) {
     std::cerr << "zelk-defaults: error: an unexpected failure\n";
     return kExitUnusable;
   }
-  return FinishStandardOutput(std::cout, std::cerr) ? status : kExitUnusable;
+  return standardOutput.Finish(std::cerr) ? status : kExitUnusable;
 }

@@ -71,6 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
                    kQueryArguments[3], kQueryArguments[4]},
                   ">/dev/full",
                   "No space left on device"},
+        // Far more than a buffer: the write fails long before the end.
+        FaultCase{"EmitCOfALargeTableToAFullDevice",
+                  "{ printf 'sku-tables:\\n  - match: all\\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\\n"
+                  "    attributes:\\n'; seq 1 3000 | sed 's/.*/      - {name: A&, value: x}/'; } | ",
+                  {"emit-c", "-"},
+                  ">/dev/full",
+                  "cannot write the standard output: No space left on device"},
         FaultCase{"EmitCToAClosedOutput", "", {"emit-c", kSampleTable}, ">&-", "Bad file descriptor"},
         FaultCase{"EmitCIntoNoDirectory",
                   "",
