@@ -501,8 +501,7 @@ int RunEmitC(const EmitOptions &options, std::ostream &out, std::ostream &err) {
 
 int RunEmitC(const EmitOptions &options, const FindingPolicy &policy, bool quiet, std::ostream &out,
              std::ostream &err) {
-  LoadedTable loaded = LoadTable(options.file, policy);
-  WriteFindingsText(DisplayName(options.file), loaded, quiet, err);
+  const LoadedTable loaded = LoadAndShowFindings(options.file, policy, quiet, err);
   if (loaded.errors > 0) {
     return kExitUnusable;
   }

@@ -58,12 +58,10 @@ void AddOnlyQuestions(const NameIndex &index, std::map<uint16_t, std::vector<Que
 
 int RunDiff(const DiffOptions &options, const FindingPolicy &policy, const OutputOptions &output, std::ostream &out,
             std::ostream &err) {
-  LoadedTable before = LoadTable(options.before, policy);
-  LoadedTable after = LoadTable(options.after, policy);
+  const LoadedTable before = LoadAndShowFindings(options.before, policy, output.quiet, err);
+  const LoadedTable after = LoadAndShowFindings(options.after, policy, output.quiet, err);
   const std::string beforeFile = DisplayName(options.before);
   const std::string afterFile = DisplayName(options.after);
-  WriteFindingsText(beforeFile, before, output.quiet, err);
-  WriteFindingsText(afterFile, after, output.quiet, err);
   if (before.errors > 0 || after.errors > 0) {
     return kExitUnusable;
   }

@@ -56,6 +56,12 @@ void WriteFindingsText(const std::string &file, const LoadedTable &loaded, bool 
   }
 }
 
+LoadedTable LoadAndShowFindings(const std::string &path, const FindingPolicy &policy, bool quiet, std::ostream &err) {
+  LoadedTable loaded = LoadTable(path, policy);
+  WriteFindingsText(DisplayName(path), loaded, quiet, err);
+  return loaded;
+}
+
 void WriteFindingsJson(const std::string &file, const LoadedTable &loaded, std::ostream &out) {
   out << "[";
   bool first = true;

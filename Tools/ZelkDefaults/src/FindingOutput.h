@@ -31,6 +31,10 @@ std::string JsonString(const std::string &text);
 // FILE:LINE:COLUMN: severity: MESSAGE [id] lines (warnings left out when quiet).
 void WriteFindingsText(const std::string &file, const LoadedTable &loaded, bool quiet, std::ostream &out);
 
+// Loads the table and prints its findings as text on err (the way every
+// command but `check` shows them), warnings left out when quiet.
+LoadedTable LoadAndShowFindings(const std::string &path, const FindingPolicy &policy, bool quiet, std::ostream &err);
+
 // A JSON array of findings: file, line, column, severity, id, message.
 void WriteFindingsJson(const std::string &file, const LoadedTable &loaded, std::ostream &out);
 

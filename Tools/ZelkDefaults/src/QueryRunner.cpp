@@ -38,9 +38,8 @@ int RunQuery(const QueryOptions &options, std::ostream &out, std::ostream &err) 
 
 int RunQuery(const QueryOptions &options, const FindingPolicy &policy, const OutputOptions &output, std::ostream &out,
              std::ostream &err) {
-  LoadedTable loaded = LoadTable(options.file, policy);
+  const LoadedTable loaded = LoadAndShowFindings(options.file, policy, output.quiet, err);
   const std::string file = DisplayName(options.file);
-  WriteFindingsText(file, loaded, output.quiet, err);
   if (loaded.errors > 0) {
     return kExitUnusable;
   }

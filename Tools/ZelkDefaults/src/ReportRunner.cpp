@@ -19,9 +19,8 @@ const std::u16string kOverriddenName = u"CECriticalSEL";
 
 int RunReport(const ReportOptions &options, const FindingPolicy &policy, const OutputOptions &output, std::ostream &out,
               std::ostream &err) {
-  LoadedTable loaded = LoadTable(options.file, policy);
+  const LoadedTable loaded = LoadAndShowFindings(options.file, policy, output.quiet, err);
   const std::string file = DisplayName(options.file);
-  WriteFindingsText(file, loaded, output.quiet, err);
   if (loaded.errors > 0) {
     return kExitUnusable;
   }
