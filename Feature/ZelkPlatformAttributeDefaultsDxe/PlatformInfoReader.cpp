@@ -16,7 +16,8 @@
   @param[out] PlatformInfo  Receives the record, owned by the platform.
 
   @retval EFI_SUCCESS    *PlatformInfo is the platform's record.
-  @retval EFI_NOT_FOUND  The platform supplied no record.
+  @retval EFI_NOT_FOUND  The protocol has no interface or no GetPlatformInfo,
+                         or the platform supplied no record.
   @retval Others         The protocol could not be located.
 **/
 EFI_STATUS
@@ -31,6 +32,14 @@ GetPlatformInfoRecord (
   Status = gBS->LocateProtocol (&gZelkPlatformInfoProtocolGuid, NULL, (VOID **)&PlatformInfoProtocol);
   if (EFI_ERROR (Status)) {
     return Status;
+  }
+
+  //
+  // A platform may install the GUID without an interface, or an interface
+  // without GetPlatformInfo: neither supplies a record.
+  //
+  if ((PlatformInfoProtocol == nullptr) || (PlatformInfoProtocol->GetPlatformInfo == nullptr)) {
+    return EFI_NOT_FOUND;
   }
 
   //

@@ -171,7 +171,8 @@ ZelkGetPlatformNvramDefaultAttributeValue (
   @param[out] PlatformInfo  Receives the record, owned by the platform.
 
   @retval EFI_SUCCESS    *PlatformInfo is the platform's record.
-  @retval EFI_NOT_FOUND  The platform supplied no record.
+  @retval EFI_NOT_FOUND  The protocol has no interface or no GetPlatformInfo,
+                         or the platform supplied no record.
   @retval Others         The protocol could not be located.
 **/
 EFI_STATUS

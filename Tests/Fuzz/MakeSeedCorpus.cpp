@@ -54,6 +54,8 @@ constexpr uint8_t kVerboseOnly = 2 << 2;
 Bytes PlatformAbsent() { return {0, 0, 0}; }
 Bytes PlatformNoRecord() { return {1, 0, 0}; }
 Bytes PlatformNullName(UINT16 sku) { return {2, 0, Sku(sku)}; }
+Bytes PlatformNullInterface() { return {4, 0, 0}; }
+Bytes PlatformNullGetPlatformInfo() { return {5, 0, 0}; }
 Bytes PlatformProduct(const std::u16string &product, UINT16 sku) { return {3, Product(product), Sku(sku)}; }
 
 Bytes NoEntryFault() { return {0}; }
@@ -199,6 +201,11 @@ std::vector<Seed> Seeds() {
                                Ask(0, u"CECriticalSEL") + RemovePlatformInfo() + Ask(0, u"CECriticalSEL")},
       {"platform-info-no-record", Boot(print, PlatformNoRecord(), NoEntryFault(), {skuTable}) + Register(0) +
                                       Signal() + Ask(0, u"B") + Ask(0, u"CECriticalSEL")},
+      {"platform-info-null-interface", Boot(print, PlatformNullInterface(), NoEntryFault(), {skuTable}) +
+                                           Ask(0, u"CECriticalSEL") + Register(0) + Signal() + Ask(0, u"CECriticalSEL")},
+      {"platform-info-null-get-platform-info",
+       Boot(print, PlatformNullGetPlatformInfo(), NoEntryFault(), {skuTable}) + Ask(0, u"CECriticalSEL") +
+           Register(0) + Signal() + Ask(0, u"B") + Ask(0, u"CECriticalSEL")},
       {"platform-info-null-name", Boot(print, PlatformNullName(5), NoEntryFault(), {skuTable}) + Register(0) +
                                       Signal() + Ask(0, u"A") + Ask(0, u"CECriticalSEL")},
       {"requests-before-publication",

@@ -22,6 +22,7 @@ PlatformInfoSubstitute *liveSubstitute = nullptr;
 PlatformInfoSubstitute::PlatformInfoSubstitute() {
   protocol_.Revision = 0x10000;
   protocol_.GetPlatformInfo = GetPlatformInfo;
+  protocolWithoutGetPlatformInfo_.Revision = 0x10000;
   liveSubstitute = this;
 }
 
@@ -44,7 +45,7 @@ bool PlatformInfoSubstitute::Remove() {
   if (handle_ == nullptr) {
     return true;
   }
-  EFI_STATUS status = gBS->UninstallMultipleProtocolInterfaces(handle_, &gZelkPlatformInfoProtocolGuid, &protocol_, nullptr);
+  EFI_STATUS status = gBS->UninstallMultipleProtocolInterfaces(handle_, &gZelkPlatformInfoProtocolGuid, installed_, nullptr);
   handle_ = nullptr;
   return !EFI_ERROR(status);
 }
@@ -61,7 +62,10 @@ bool PlatformInfoSubstitute::Apply(const PlatformInfoPlan &plan) {
   record_ = std::make_unique<PLATFORM_INFO>();
   record_->ProductName = plan.mode == PlatformInfoMode::Product ? product_.get() : nullptr;
   record_->SkuId = plan.skuId;
-  EFI_STATUS status = gBS->InstallMultipleProtocolInterfaces(&handle_, &gZelkPlatformInfoProtocolGuid, &protocol_, nullptr);
+  installed_ = plan.mode == PlatformInfoMode::NullInterface         ? nullptr
+               : plan.mode == PlatformInfoMode::NullGetPlatformInfo ? &protocolWithoutGetPlatformInfo_
+                                                                    : &protocol_;
+  EFI_STATUS status = gBS->InstallMultipleProtocolInterfaces(&handle_, &gZelkPlatformInfoProtocolGuid, installed_, nullptr);
   return !EFI_ERROR(status);
 }
 

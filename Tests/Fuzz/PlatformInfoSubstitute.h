@@ -1,6 +1,7 @@
 // A substitute for the platform-information protocol that another firmware
 // module provides: the product name and SKU of a fuzz scenario, a protocol
-// that supplies no record, or a record without a product name. The record and
+// that supplies no record, a record without a product name, the GUID with a
+// NULL interface, or an interface without GetPlatformInfo. The record and
 // the name sit in exact-size heap allocations, so an over-read shows.
 //
 // Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
@@ -36,6 +37,8 @@ class PlatformInfoSubstitute {
   static EFI_STATUS EFIAPI GetPlatformInfo(PLATFORM_INFO **PlatformInfo);
 
   PLATFORM_INFO_PROTOCOL protocol_{};
+  PLATFORM_INFO_PROTOCOL protocolWithoutGetPlatformInfo_{};
+  PLATFORM_INFO_PROTOCOL *installed_ = nullptr;  // the interface on handle_
   EFI_HANDLE handle_ = nullptr;
   bool supplyRecord_ = false;
   std::unique_ptr<CHAR16[]> product_;

@@ -84,8 +84,9 @@ Prediction ReferenceModel::Enter() {
   unsigned failingLocate = entry.fault == EntryFault::FirstLocateFails    ? 1
                            : entry.fault == EntryFault::SecondLocateFails ? 2
                                                                           : 0;
-  bool recordRead = failingLocate != platformInfoLocate && platformInfo_.mode != PlatformInfoMode::Absent &&
-                    platformInfo_.mode != PlatformInfoMode::NoRecord;
+  // Only a record, with or without a product name, reports a SKU.
+  bool recordRead = failingLocate != platformInfoLocate && (platformInfo_.mode == PlatformInfoMode::Product ||
+                                                            platformInfo_.mode == PlatformInfoMode::NullProductName);
   skuId_ = recordRead ? platformInfo_.skuId : kSkuNotReported;
 
   // The debug library's constructor makes the first installation call.
@@ -162,8 +163,9 @@ RequestPrediction ReferenceModel::Request(const RequestOp &op) {
   EFI_STATUS status = EFI_NOT_FOUND;
   if (EqualWithin(*op.name, kOverriddenName, kAttributeNameBound)) {
     trace(traces::Request());
-    // A platform that supplies no record or no product name counts as one
-    // without the protocol, whose locate fails with EFI_NOT_FOUND.
+    // A platform that supplies no interface, no GetPlatformInfo, no record or
+    // no product name counts as one without the protocol, whose locate fails
+    // with EFI_NOT_FOUND.
     bool productKnown = platformInfo_.mode == PlatformInfoMode::Product;
     if (op.locateFailure) {
       status = *op.locateFailure;

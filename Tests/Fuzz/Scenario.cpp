@@ -40,6 +40,8 @@ PlatformInfoPlan DecodePlatformInfo(ByteReader &in) {
     case 0: plan.mode = PlatformInfoMode::Absent; break;
     case 1: plan.mode = PlatformInfoMode::NoRecord; break;
     case 2: plan.mode = PlatformInfoMode::NullProductName; break;
+    case 4: plan.mode = PlatformInfoMode::NullInterface; break;
+    case 5: plan.mode = PlatformInfoMode::NullGetPlatformInfo; break;
     default: plan.mode = PlatformInfoMode::Product; break;
   }
   plan.product = ProductChoices()[in.Below(ProductChoices().size())];

@@ -29,6 +29,8 @@ struct DebugPlan {
 enum class PlatformInfoMode {
   Absent,           // no platform-information protocol installed
   NoRecord,         // installed, but GetPlatformInfo supplies no record
+  NullInterface,    // the GUID installed with a NULL interface
+  NullGetPlatformInfo,  // an interface whose GetPlatformInfo is NULL
   NullProductName,  // a record whose ProductName is NULL
   Product,          // a record with a product name
 };

@@ -44,6 +44,8 @@ std::string Describe(const PlatformInfoPlan &plan) {
   switch (plan.mode) {
     case PlatformInfoMode::Absent: return "absent";
     case PlatformInfoMode::NoRecord: return "no record";
+    case PlatformInfoMode::NullInterface: return "NULL interface";
+    case PlatformInfoMode::NullGetPlatformInfo: return "NULL GetPlatformInfo";
     case PlatformInfoMode::NullProductName: return "NULL product name, SKU " + traces::Hex(plan.skuId);
     case PlatformInfoMode::Product: return Quoted(plan.product) + ", SKU " + traces::Hex(plan.skuId);
   }

@@ -16,6 +16,7 @@ struct State {
   PLATFORM_INFO record{};
   unsigned calls = 0;
   EFI_HANDLE handle = nullptr;
+  PLATFORM_INFO_PROTOCOL *installed = nullptr;  // the interface on the handle, for Uninstall
 };
 
 State &Current() {
@@ -36,12 +37,14 @@ EFI_STATUS EFIAPI GetPlatformInfo(PLATFORM_INFO **PlatformInfo) {
 }
 
 PLATFORM_INFO_PROTOCOL mProtocol = {0x10000, GetPlatformInfo};
+PLATFORM_INFO_PROTOCOL mProtocolWithoutGetPlatformInfo = {0x10000, nullptr};
 
-EFI_HANDLE InstallProtocol() {
+EFI_HANDLE InstallProtocol(PLATFORM_INFO_PROTOCOL *interface = &mProtocol) {
   State &state = Current();
   state.handle = nullptr;
   EFI_STATUS status =
-      gBS->InstallMultipleProtocolInterfaces(&state.handle, &gZelkPlatformInfoProtocolGuid, &mProtocol, nullptr);
+      gBS->InstallMultipleProtocolInterfaces(&state.handle, &gZelkPlatformInfoProtocolGuid, interface, nullptr);
+  state.installed = interface;
   return EFI_ERROR(status) ? nullptr : state.handle;
 }
 
@@ -62,9 +65,15 @@ EFI_HANDLE PlatformInfoFake::InstallWithoutRecord() {
   return InstallProtocol();
 }
 
+EFI_HANDLE PlatformInfoFake::InstallWithoutInterface() { return InstallProtocol(nullptr); }
+
+EFI_HANDLE PlatformInfoFake::InstallWithoutGetPlatformInfo() {
+  return InstallProtocol(&mProtocolWithoutGetPlatformInfo);
+}
+
 void PlatformInfoFake::Uninstall() {
   State &state = Current();
-  gBS->UninstallMultipleProtocolInterfaces(state.handle, &gZelkPlatformInfoProtocolGuid, &mProtocol, nullptr);
+  gBS->UninstallMultipleProtocolInterfaces(state.handle, &gZelkPlatformInfoProtocolGuid, state.installed, nullptr);
   state.handle = nullptr;
 }
 

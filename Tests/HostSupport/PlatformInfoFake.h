@@ -22,6 +22,10 @@ class PlatformInfoFake {
   static EFI_HANDLE Install(std::optional<std::u16string> product, UINT16 skuId);
   // Installs a protocol whose GetPlatformInfo supplies no record.
   static EFI_HANDLE InstallWithoutRecord();
+  // Installs the protocol's GUID with a NULL interface.
+  static EFI_HANDLE InstallWithoutInterface();
+  // Installs an interface whose GetPlatformInfo member is NULL.
+  static EFI_HANDLE InstallWithoutGetPlatformInfo();
   static void Uninstall();
   // Forgets everything; the fake's database is reset separately.
   static void Reset();
