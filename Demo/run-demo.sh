@@ -13,7 +13,7 @@
 #   4. runs ZelkDefaultsQuery.efi a few times, once with a wrong argument,
 #   5. powers off with "reset -s", which ends QEMU.
 #
-# Usage: Demo/run-demo.sh [--product NAME] [--sku N] [--settings-file FILE] [--no-build] [--build-dir DIR] [--timeout SECONDS] [--log FILE]
+# Usage: Demo/run-demo.sh [--product NAME] [--sku N] [--settings-file FILE] [--no-build] [--build-dir DIR] [--image-dir DIR] [--timeout SECONDS] [--log FILE]
 #
 # Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 # SPDX-License-Identifier: BSD-2-Clause-Patent
@@ -28,6 +28,7 @@ BUILD_FIRST=1
 TIMEOUT=180
 LOG=""
 SETTINGS_FILE=""
+IMAGE_DIR=""
 
 OVMF_CODE=/usr/share/OVMF/OVMF_CODE_4M.fd
 OVMF_VARS=/usr/share/OVMF/OVMF_VARS_4M.fd
@@ -42,6 +43,8 @@ usage() {
   echo "                     (to see what the sample does with a malformed or incomplete one)"
   echo "  --no-build         use the images already built"
   echo "  --build-dir DIR    where the uefi-debug images are (default: build/uefi-debug)"
+  echo "  --image-dir DIR    boot the four images in DIR instead, by their file names (for example"
+  echo "                     images built in an EDK II tree); implies --no-build"
   echo "  --timeout SECONDS  power QEMU off after this long in any case (default: $TIMEOUT)"
   echo "  --log FILE         also write the console to FILE"
 }
@@ -53,6 +56,7 @@ while [ $# -gt 0 ]; do
     --settings-file) SETTINGS_FILE="${2:?--settings-file needs a file}"; shift 2 ;;
     --no-build) BUILD_FIRST=0; shift ;;
     --build-dir) BUILD="$(cd "${2:?--build-dir needs a folder}" && pwd)"; shift 2 ;;
+    --image-dir) IMAGE_DIR="$(cd "${2:?--image-dir needs a folder}" && pwd)"; BUILD_FIRST=0; shift 2 ;;
     --timeout) TIMEOUT="${2:?--timeout needs seconds}"; shift 2 ;;
     --log) LOG="${2:?--log needs a file}"; shift 2 ;;
     -h|--help) usage; exit 0 ;;
@@ -85,14 +89,25 @@ if [ "$BUILD_FIRST" = 1 ]; then
   (cd "$ROOT" && cmake --preset uefi-debug >/dev/null && cmake --build --preset uefi-debug)
 fi
 
-IMAGES=(
-  "$BUILD/FirmwareBackEnd/ZelkPlatformAttributeDefaultsDxe.efi"
-  "$BUILD/Demo/PlatformInfoSample.efi"
-  "$BUILD/Demo/SampleTableProvider.efi"
-  "$BUILD/Demo/ZelkDefaultsQuery.efi"
-)
+if [ -n "$IMAGE_DIR" ]; then
+  IMAGES=(
+    "$IMAGE_DIR/ZelkPlatformAttributeDefaultsDxe.efi"
+    "$IMAGE_DIR/PlatformInfoSample.efi"
+    "$IMAGE_DIR/SampleTableProvider.efi"
+    "$IMAGE_DIR/ZelkDefaultsQuery.efi"
+  )
+  MISSING_HINT="put it into $IMAGE_DIR"
+else
+  IMAGES=(
+    "$BUILD/FirmwareBackEnd/ZelkPlatformAttributeDefaultsDxe.efi"
+    "$BUILD/Demo/PlatformInfoSample.efi"
+    "$BUILD/Demo/SampleTableProvider.efi"
+    "$BUILD/Demo/ZelkDefaultsQuery.efi"
+  )
+  MISSING_HINT="run without --no-build"
+fi
 for image in "${IMAGES[@]}"; do
-  [ -f "$image" ] || { echo "run-demo.sh: $image is missing: run without --no-build" >&2; exit 1; }
+  [ -f "$image" ] || { echo "run-demo.sh: $image is missing: $MISSING_HINT" >&2; exit 1; }
 done
 
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/zelk-demo.XXXXXX")"

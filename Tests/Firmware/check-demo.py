@@ -8,6 +8,8 @@ prints the answer the sample table and the override give, and the query
 command rejects wrong arguments with its usage.
 
 Usage: check-demo.py --build-dir BUILD/uefi-debug
+       check-demo.py --image-dir DIR   (the four images by their file names,
+                                        for example built in an EDK II tree)
 """
 
 import argparse
@@ -60,7 +62,7 @@ RUNS = [
 ESCAPE_SEQUENCE = re.compile(r"\x1b\[[0-9;?=]*[A-Za-z]")
 
 
-def run(build_dir, product, sku, settings, expected):
+def run(images, product, sku, settings, expected):
     with tempfile.TemporaryDirectory(prefix="zelk-demo-check-") as work:
         log = os.path.join(work, "console.log")
         identity = ["--product", product, "--sku", sku]
@@ -70,7 +72,7 @@ def run(build_dir, product, sku, settings, expected):
                 handle.write(settings)
             identity = ["--settings-file", settings_file]
         completed = subprocess.run(
-            [os.path.join(ROOT, "Demo", "run-demo.sh"), "--no-build", "--build-dir", build_dir,
+            [os.path.join(ROOT, "Demo", "run-demo.sh"), "--no-build", *images,
              *identity, "--timeout", "120", "--log", log],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT, check=False)
         with open(log, "rb") as console:
@@ -91,11 +93,17 @@ def run(build_dir, product, sku, settings, expected):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build-dir", required=True)
+    where = parser.add_mutually_exclusive_group(required=True)
+    where.add_argument("--build-dir", help="a uefi-debug build folder")
+    where.add_argument("--image-dir", help="a folder with the four images by their file names")
     arguments = parser.parse_args()
+    if arguments.build_dir:
+        images = ["--build-dir", os.path.abspath(arguments.build_dir)]
+    else:
+        images = ["--image-dir", os.path.abspath(arguments.image_dir)]
     status = 0
     for product, sku, settings, expected in RUNS:
-        failures, lines = run(os.path.abspath(arguments.build_dir), product, sku, settings, expected)
+        failures, lines = run(images, product, sku, settings, expected)
         label = f"product {product!r}, SKU {sku}" if settings is None else f"settings file {settings!r}"
         print(f"demo with {label}: {'FAILED' if failures else 'as expected'}")
         if failures:

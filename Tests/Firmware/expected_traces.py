@@ -92,6 +92,15 @@ def sku_table(kind, sku, namespace):
     return ["SKU Table for Match " + kind + " " + sku + ".", "    namespace " + namespace + "."]
 
 
+# BootMode of gUnreportedSkuTable on SKU FFFF: past the SKU 1 table to its own.
+UNREPORTED_SKU_BOOT_MODE = [ENTERED, *searching("BootMode", "FFFF", NS_A),
+                            *sku_table("Only", "1", NS_A), NEXT_SKU,
+                            *sku_table("Only", "FFFF", NS_A),
+                            "Start checking attributes for SKU FFFF.",
+                            "Attribute: BootMode, with Default Unreported.",
+                            "Found BootMode default value Unreported.",
+                            SUCCESS_EXIT]
+
 EXPECTED_STEPS = {
     "event-path": {
         "load": EVENT_PATH_LOAD,
@@ -218,15 +227,17 @@ EXPECTED_STEPS = {
         "signal": DELAYED_INSTALL,
         # Without the protocol the request stops before the product check.
         "lookup:no-info:no-table:A/CECriticalSEL": [REQUEST + ': Request for "CECriticalSEL" Default Value'],
-        "lookup:no-info:A/BootMode": [ENTERED, *searching("BootMode", "FFFF", NS_A),
-                                      *sku_table("Only", "1", NS_A), NEXT_SKU,
-                                      *sku_table("Only", "FFFF", NS_A),
-                                      "Start checking attributes for SKU FFFF.",
-                                      "Attribute: BootMode, with Default Unreported.",
-                                      "Found BootMode default value Unreported.",
-                                      SUCCESS_EXIT],
+        "lookup:no-info:A/BootMode": UNREPORTED_SKU_BOOT_MODE,
         "install-platform-info": [],
         "lookup:late-info:A/CECriticalSEL": request_lines("Ondrix shelf K21 A", listed=True),
+    },
+    # A protocol without a usable record counts as no protocol: SKU FFFF, and
+    # the request stops before the product check.
+    "unusable-platform-info": {
+        "load": EVENT_PATH_LOAD,
+        "signal": DELAYED_INSTALL,
+        "lookup:no-interface:no-table:A/CECriticalSEL": [REQUEST + ': Request for "CECriticalSEL" Default Value'],
+        "lookup:no-interface:A/BootMode": UNREPORTED_SKU_BOOT_MODE,
     },
     "immediate-path": {
         "load": ["Platform Attribute Defaults Loading ....",

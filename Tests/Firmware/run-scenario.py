@@ -5,9 +5,11 @@
 
 The ESP of the boot is a folder: the test application as \\EFI\\BOOT\\BOOTX64.EFI
 (the firmware's boot manager starts it at once), the driver image under test
-as \\EFI\\Zelk\\ZelkPlatformAttributeDefaultsDxe.efi and the scenario's name in
-\\zelk-scenario.txt. QEMU ends when the application powers the machine off;
-a hard timeout guards against a hang.
+as \\EFI\\Zelk\\ZelkPlatformAttributeDefaultsDxe.efi, the scenario's name in
+\\zelk-scenario.txt, and in \\zelk-debug-mask.txt whether the driver image
+carries the debug mask protocol (ours do; an image built in EDK II with
+MdePkg's base DebugPrintErrorLevelLib does not). QEMU ends when the
+application powers the machine off; a hard timeout guards against a hang.
 
 Two channels come back: port 0x402 (QEMU's debug console) carries the
 application's results, one "PASS name" or "FAIL name: details" line per check
@@ -38,13 +40,15 @@ DRIVER_ESP_PATH = os.path.join("EFI", "Zelk", "ZelkPlatformAttributeDefaultsDxe.
 MARKER = "@@ZELK-STEP "
 
 
-def prepare_esp(esp, app, driver, scenario):
+def prepare_esp(esp, app, driver, scenario, debug_mask):
     os.makedirs(os.path.join(esp, "EFI", "BOOT"))
     os.makedirs(os.path.join(esp, "EFI", "Zelk"))
     shutil.copyfile(app, os.path.join(esp, "EFI", "BOOT", "BOOTX64.EFI"))
     shutil.copyfile(driver, os.path.join(esp, DRIVER_ESP_PATH))
     with open(os.path.join(esp, "zelk-scenario.txt"), "w", encoding="ascii") as scenario_file:
         scenario_file.write(scenario + "\n")
+    with open(os.path.join(esp, "zelk-debug-mask.txt"), "w", encoding="ascii") as debug_mask_file:
+        debug_mask_file.write(debug_mask + "\n")
 
 
 def boot(work_dir, esp, timeout):
@@ -158,6 +162,8 @@ def main():
     parser.add_argument("--config", choices=("debug", "release"), required=True)
     parser.add_argument("--app", required=True, help="the test application image")
     parser.add_argument("--driver", required=True, help="the driver image under test")
+    parser.add_argument("--debug-mask", choices=("installed", "absent"), default="installed",
+                        help="whether the driver image carries the debug mask protocol (default: installed)")
     parser.add_argument("--work-dir", help="folder for the ESP and logs (default: a new temporary folder)")
     parser.add_argument("--timeout", type=float, default=120.0, help="seconds before QEMU is killed")
     arguments = parser.parse_args()
@@ -177,7 +183,7 @@ def main():
     else:
         work_dir = tempfile.mkdtemp(prefix=f"zelk-{arguments.scenario}-")
     esp = os.path.join(work_dir, "esp")
-    prepare_esp(esp, arguments.app, arguments.driver, arguments.scenario)
+    prepare_esp(esp, arguments.app, arguments.driver, arguments.scenario, arguments.debug_mask)
 
     exit_code, seconds, serial_text, results_text = boot(work_dir, esp, arguments.timeout)
 

@@ -49,6 +49,80 @@ STATIC PLATFORM_INFO_PROTOCOL  mPlatformInfoProtocol = {
 };
 
 /**
+  GetPlatformInfo of a provider that has no record to hand out: it leaves
+  the caller's pointer alone, and its status is not what counts.
+
+  @param[out] PlatformInfo  Left as it is.
+
+  @retval EFI_NOT_READY  Always.
+**/
+STATIC
+EFI_STATUS
+EFIAPI
+GetNoPlatformInfo (
+  OUT PLATFORM_INFO  **PlatformInfo
+  )
+{
+  (VOID)PlatformInfo;
+  return EFI_NOT_READY;
+}
+
+STATIC PLATFORM_INFO_PROTOCOL  mPlatformInfoWithoutGetPlatformInfo = {
+  1,
+  NULL
+};
+
+STATIC PLATFORM_INFO_PROTOCOL  mPlatformInfoWithoutRecord = {
+  1,
+  GetNoPlatformInfo
+};
+
+/**
+  The interface that a protocol without a usable record is installed with.
+
+  @param[in] Kind  What the protocol lacks.
+
+  @return The interface, NULL for UnusablePlatformInfoWithoutInterface.
+**/
+STATIC
+PLATFORM_INFO_PROTOCOL *
+UnusablePlatformInfoInterface (
+  IN UNUSABLE_PLATFORM_INFO  Kind
+  )
+{
+  switch (Kind) {
+    case UnusablePlatformInfoWithoutGetPlatformInfo:
+      return &mPlatformInfoWithoutGetPlatformInfo;
+    case UnusablePlatformInfoWithoutRecord:
+      return &mPlatformInfoWithoutRecord;
+    default:
+      return NULL;
+  }
+}
+
+/**
+  Tell whether the driver image under test is expected to carry the debug
+  mask protocol.
+
+  @retval TRUE   It is (also when the host did not say).
+  @retval FALSE  The host said that the driver's DebugLib installs none.
+**/
+STATIC
+BOOLEAN
+DebugMaskProtocolExpected (
+  VOID
+  )
+{
+  CHAR8  Expectation[16];
+
+  if (EFI_ERROR (ReadTextFileFromOwnVolume (TEST_DEBUG_MASK_PATH, Expectation, sizeof (Expectation)))) {
+    return TRUE;
+  }
+
+  return (BOOLEAN)!AsciiEqual (Expectation, "absent");
+}
+
+/**
   Check what the firmware made of the started driver image.
 
   @param[in] DriverImage  The driver's image handle.
@@ -86,6 +160,11 @@ CheckResidentDriverImage (
     );
 
   Status = gBS->HandleProtocol (DriverImage, &gEfiDebugMaskProtocolGuid, (VOID **)&DebugMask);
+  if (!DebugMaskProtocolExpected ()) {
+    CheckStatus ("driver-debug-mask-protocol-absent", Status, EFI_UNSUPPORTED);
+    return;
+  }
+
   if (!CheckStatus ("driver-debug-mask-protocol", Status, EFI_SUCCESS)) {
     return;
   }
@@ -225,6 +304,35 @@ InstallPlatformInfo (
 
   Handle = NULL;
   return gBS->InstallMultipleProtocolInterfaces (&Handle, &gZelkPlatformInfoProtocolGuid, &mPlatformInfoProtocol, NULL);
+}
+
+EFI_STATUS
+InstallUnusablePlatformInfo (
+  IN  UNUSABLE_PLATFORM_INFO  Kind,
+  OUT EFI_HANDLE              *Handle
+  )
+{
+  *Handle = NULL;
+  return gBS->InstallMultipleProtocolInterfaces (
+                Handle,
+                &gZelkPlatformInfoProtocolGuid,
+                UnusablePlatformInfoInterface (Kind),
+                NULL
+                );
+}
+
+EFI_STATUS
+UninstallUnusablePlatformInfo (
+  IN UNUSABLE_PLATFORM_INFO  Kind,
+  IN EFI_HANDLE              Handle
+  )
+{
+  return gBS->UninstallMultipleProtocolInterfaces (
+                Handle,
+                &gZelkPlatformInfoProtocolGuid,
+                UnusablePlatformInfoInterface (Kind),
+                NULL
+                );
 }
 
 VOID

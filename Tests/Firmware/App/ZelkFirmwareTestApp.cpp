@@ -24,22 +24,25 @@ typedef struct {
 } TEST_SCENARIO;
 
 STATIC CONST TEST_SCENARIO  mScenarios[] = {
-  { "event-path",       RunEventPathScenario      },
-  { "lookups",          RunLookupScenario         },
-  { "override",         RunOverrideScenario       },
-  { "no-platform-info", RunNoPlatformInfoScenario },
-  { "immediate-path",   RunImmediatePathScenario  },
+  { "event-path",              RunEventPathScenario            },
+  { "lookups",                 RunLookupScenario               },
+  { "override",                RunOverrideScenario             },
+  { "no-platform-info",        RunNoPlatformInfoScenario       },
+  { "immediate-path",          RunImmediatePathScenario        },
   { "event-path-failures",     RunEventPathFailureScenario     },
-  { "immediate-path-failures", RunImmediatePathFailureScenario }
+  { "immediate-path-failures", RunImmediatePathFailureScenario },
+  { "unusable-platform-info",  RunUnusablePlatformInfoScenario }
 };
 
 /**
   Compare two ASCII strings.
 
+  @param[in] First   A NUL-terminated string.
+  @param[in] Second  Another.
+
   @retval TRUE   The strings are equal.
   @retval FALSE  The strings differ.
 **/
-STATIC
 BOOLEAN
 AsciiEqual (
   IN CONST CHAR8  *First,

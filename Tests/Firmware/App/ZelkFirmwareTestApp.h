@@ -42,6 +42,14 @@
 #define TEST_SCENARIO_NAME_LENGTH  64
 
 ///
+/// The file on the application's volume that says whether the driver's
+/// DebugLib installs the debug mask protocol: "installed" (also when the file
+/// is missing) or "absent" (a platform whose DebugPrintErrorLevelLib offers
+/// none, as MdePkg's base instance).
+///
+#define TEST_DEBUG_MASK_PATH  TEST_UTF16 ("\\zelk-debug-mask.txt")
+
+///
 /// Longest name of a check, terminator included.
 ///
 #define CHECK_NAME_LENGTH  96
@@ -115,6 +123,21 @@ MarkStep (
 VOID
 ReportSummary (
   VOID
+  );
+
+/**
+  Compare two ASCII strings (ZelkFirmwareTestApp.cpp).
+
+  @param[in] First   A NUL-terminated string.
+  @param[in] Second  Another.
+
+  @retval TRUE   The strings are equal.
+  @retval FALSE  The strings differ.
+**/
+BOOLEAN
+AsciiEqual (
+  IN CONST CHAR8  *First,
+  IN CONST CHAR8  *Second
   );
 
 //
@@ -209,6 +232,44 @@ EFI_STATUS
 InstallPlatformInfo (
   IN CONST CHAR16  *ProductName,
   IN UINT16        SkuId
+  );
+
+///
+/// A platform information protocol that supplies no usable record.
+///
+typedef enum {
+  UnusablePlatformInfoWithoutInterface,         ///< the GUID with a NULL interface
+  UnusablePlatformInfoWithoutGetPlatformInfo,   ///< an interface whose GetPlatformInfo is NULL
+  UnusablePlatformInfoWithoutRecord             ///< GetPlatformInfo hands out no record
+} UNUSABLE_PLATFORM_INFO;
+
+/**
+  Install a platform information protocol that supplies no usable record on
+  a new handle.
+
+  @param[in]  Kind    What the protocol lacks.
+  @param[out] Handle  Receives the new handle.
+
+  @return The status of the installation.
+**/
+EFI_STATUS
+InstallUnusablePlatformInfo (
+  IN  UNUSABLE_PLATFORM_INFO  Kind,
+  OUT EFI_HANDLE              *Handle
+  );
+
+/**
+  Remove a protocol that InstallUnusablePlatformInfo installed.
+
+  @param[in] Kind    What it was given.
+  @param[in] Handle  The handle it returned.
+
+  @return The status of the removal.
+**/
+EFI_STATUS
+UninstallUnusablePlatformInfo (
+  IN UNUSABLE_PLATFORM_INFO  Kind,
+  IN EFI_HANDLE              Handle
   );
 
 /**
@@ -458,5 +519,10 @@ RunEventPathFailureScenario (
 
 VOID
 RunImmediatePathFailureScenario (
+  VOID
+  );
+
+VOID
+RunUnusablePlatformInfoScenario (
   VOID
   );
