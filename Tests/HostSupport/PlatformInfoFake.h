@@ -1,5 +1,6 @@
 // A substitute for the platform's information protocol: a product name and a
-// SKU that a test chooses, or a protocol that supplies no record at all.
+// SKU that a test chooses, or a protocol that supplies no usable record (no
+// interface, no GetPlatformInfo, or no record at all).
 //
 // Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 // SPDX-License-Identifier: BSD-2-Clause-Patent
