@@ -89,13 +89,20 @@ RunUnusablePlatformInfoScenario (
   RegisterTableChecked ("register-unreported-sku-table", &gUnreportedSkuTable);
   RunLookupCases (mNoInterfaceCases, ARRAY_SIZE (mNoInterfaceCases));
 
-  if (!ReplaceUnusablePlatformInfo ("platform-info-without-get-platform-info", &Kind, &Handle, UnusablePlatformInfoWithoutGetPlatformInfo)) {
+  if (!ReplaceUnusablePlatformInfo (
+         "platform-info-without-get-platform-info",
+         &Kind,
+         &Handle,
+         UnusablePlatformInfoWithoutGetPlatformInfo
+         ))
+  {
     return;
   }
 
   RunLookupCases (mNoGetPlatformInfoCases, ARRAY_SIZE (mNoGetPlatformInfoCases));
 
-  if (!ReplaceUnusablePlatformInfo ("platform-info-without-record", &Kind, &Handle, UnusablePlatformInfoWithoutRecord)) {
+  if (!ReplaceUnusablePlatformInfo ("platform-info-without-record", &Kind, &Handle, UnusablePlatformInfoWithoutRecord))
+  {
     return;
   }
 
