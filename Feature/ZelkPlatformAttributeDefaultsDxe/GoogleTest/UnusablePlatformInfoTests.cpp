@@ -10,6 +10,7 @@
 #include "ExpectedTraces.h"
 
 #include <functional>
+#include <ostream>
 
 namespace zelk::test {
 namespace {
@@ -21,6 +22,8 @@ struct UnusableCase {
   std::function<EFI_HANDLE()> install;
   UINT16 skuAtEntry;  // what the driver reads at entry
 };
+
+void PrintTo(const UnusableCase &unusable, std::ostream *out) { *out << unusable.what; }
 
 // Answers tell which SKU the table search used.
 const std::vector<SkuTableSpec> kTable = {
