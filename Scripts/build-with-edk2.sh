@@ -156,7 +156,7 @@ done
 own_image() {
   local build="$ROOT/build/$1"
   case "$2" in
-    ZelkPlatformAttributeDefaultsDxe.efi) echo "$build/Framework/Target/$2" ;;
+    ZelkPlatformAttributeDefaultsDxe.efi) echo "$build/FirmwareBackEnd/$2" ;;
     ZelkPlatformAttributeDefaultsDxeBuiltInTable.efi) echo "$build/Tests/Firmware/$2" ;;
     *) echo "$build/Demo/$2" ;;
   esac
