@@ -15,8 +15,8 @@
 #                                          missing ones as root, names them otherwise
 #   zelk_edk2_check_tree EDK2_DIR          is this an EDK II tree?
 #   zelk_edk2_build_basetools EDK2_DIR     builds BaseTools' C tools when missing
-#                                          (all but BrotliCompress, which needs the
-#                                          brotli submodule)
+#                                          (BrotliCompress only with the brotli
+#                                          submodule, and says so without it)
 #   zelk_edk2_enter_workspace EDK2_DIR WORKSPACE_DIR
 #                                          creates the workspace and sets up this
 #                                          shell: WORKSPACE, PACKAGES_PATH, CONF_PATH,
@@ -71,7 +71,14 @@ zelk_edk2_build_basetools() {
   done
   [ "${#missing[@]}" -eq 0 ] && return 0
   echo "== building BaseTools' C tools in $tree/BaseTools (missing: ${missing[*]})"
-  make -C "$tree/BaseTools/Source/C" -j"${ZELK_EDK2_JOBS:-8}" APPLICATIONS="${ZELK_EDK2_C_TOOLS[*]}" \
+  local applications=("${ZELK_EDK2_C_TOOLS[@]}")
+  if [ -d "$tree/BaseTools/Source/C/BrotliCompress/brotli/c" ]; then
+    applications+=(BrotliCompress)
+  else
+    echo "   the tree has no brotli submodule: BrotliCompress cannot build, and is left out"
+    echo "   (a package build and OVMF, whose volumes are LZMA-compressed, do not call it)"
+  fi
+  make -C "$tree/BaseTools/Source/C" -j"${ZELK_EDK2_JOBS:-8}" APPLICATIONS="${applications[*]}" \
     >"${ZELK_EDK2_LOG_DIR:-/tmp}/basetools-build.log" 2>&1 || {
     echo "error: building BaseTools' C tools failed; see ${ZELK_EDK2_LOG_DIR:-/tmp}/basetools-build.log" >&2
     return 1
