@@ -196,7 +196,9 @@ if [ "$RUN_TESTS" = 1 ]; then
   for config in "${CONFIGS[@]}"; do
     target="${config##*-}"
     preset="uefi-${target,,}"
-    tests="$WORK/scenarios/$config"
+    # One build of ours per target, pointed at each tool chain's images in
+    # turn; the scenarios require it to be current (images-current).
+    tests="$WORK/scenarios/$preset"
     images="$WORK/images/$config"
     log="$WORK/logs/scenarios-$config.log"
     if ! (cd "$ROOT" && cmake --preset "$preset" -B "$tests" \
@@ -204,7 +206,7 @@ if [ "$RUN_TESTS" = 1 ]; then
             -D ZELK_FIRMWARE_TEST_BUILT_IN_TABLE_DRIVER="$images/ZelkPlatformAttributeDefaultsDxeBuiltInTable.efi" \
             -D ZELK_FIRMWARE_TEST_DEMO_IMAGES="$images" \
             -D ZELK_FIRMWARE_TEST_DEBUG_MASK=absent >/dev/null &&
-          cmake --build "$tests" --target ZelkFirmwareTestApp -j "$ZELK_EDK2_JOBS") >"$log" 2>&1; then
+          cmake --build "$tests" -j "$ZELK_EDK2_JOBS") >"$log" 2>&1; then
       echo "   $config: the test application did not build; see $log"
       FAILED+=("scenarios $config")
       continue
