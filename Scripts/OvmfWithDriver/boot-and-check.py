@@ -15,8 +15,8 @@ OVMF's own DEBUG output, the driver's traces with it, comes from I/O port
   the boot manager;
 - each one's traces while it ran, exactly;
 - the answers of the lookups (an override hit, a SKU's own value, an
-  all-SKU value, another namespace, a miss), exactly, and the override
-  hit's traces.
+  all-SKU value, another namespace, a miss) and the driver's traces of each,
+  exactly.
 
 Usage: boot-and-check.py --build-dir BUILD/OvmfX64/DEBUG_GCC --work-dir DIR [--timeout S]
 Prints one line per check and the boot figures; exits 1 when a check fails.
@@ -41,14 +41,40 @@ SERVER = "B5D14C92-2E7A-4F63-9C08-61A3E7F4D25B"
 PRODUCT = "Ondrix shelf K21 A"
 SKU = "0x2"
 
-# (namespace, name, the console lines of the answer) as the sample table
-# provider's table and the override give them for PRODUCT on SKU 2.
+# The sample table provider's table on SKU 2, as the driver's searches trace it.
+SKU_2_TABLE = [*expected_traces.sku_table("Only", "2", SETUP), "Start checking attributes for SKU 2.",
+               "Attribute: Turbo, with Default Disabled."]
+SETUP_ALL_TABLE = [*expected_traces.sku_table("All", "0", SETUP), "Start checking attributes for SKU 0.",
+                   "Attribute: Turbo, with Default Enabled."]
+SERVER_ALL_TABLE = expected_traces.sku_table("All", "0", SERVER)
+NEXT = expected_traces.NEXT_ATTRIBUTE
+NEXT_SKU = expected_traces.NEXT_SKU
+
+# (namespace, name, the console lines of the answer, the driver's traces) as
+# the sample table provider's table and the override give them for PRODUCT on
+# SKU 2. The override answers before any table is searched.
 LOOKUPS = [
-    (SETUP, "CECriticalSEL", ["  Status: Success", "  Size:   16 bytes", '  Value:  "Enabled"']),
-    (SETUP, "Turbo", ["  Status: Success", "  Size:   18 bytes", '  Value:  "Disabled"']),
-    (SETUP, "PcieAspm", ["  Status: Success", "  Size:   10 bytes", '  Value:  "Auto"']),
-    (SERVER, "WatchdogTimer", ["  Status: Success", "  Size:   16 bytes", '  Value:  "Enabled"']),
-    (SETUP, "WatchdogTimer", ["  Status: Not Found"]),
+    (SETUP, "CECriticalSEL", ["  Status: Success", "  Size:   16 bytes", '  Value:  "Enabled"'],
+     [line for line in expected_traces.request_lines(PRODUCT, listed=True) if line != ""]),
+    (SETUP, "Turbo", ["  Status: Success", "  Size:   18 bytes", '  Value:  "Disabled"'],
+     [expected_traces.ENTERED, *expected_traces.searching("Turbo", "2", SETUP), *SKU_2_TABLE,
+      "Found Turbo default value Disabled.", expected_traces.SUCCESS_EXIT]),
+    (SETUP, "PcieAspm", ["  Status: Success", "  Size:   10 bytes", '  Value:  "Auto"'],
+     [expected_traces.ENTERED, *expected_traces.searching("PcieAspm", "2", SETUP), *SKU_2_TABLE, NEXT, NEXT_SKU,
+      *SETUP_ALL_TABLE, NEXT, "Attribute: PcieAspm, with Default Auto.", "Found PcieAspm default value Auto.",
+      expected_traces.SUCCESS_EXIT]),
+    (SERVER, "WatchdogTimer", ["  Status: Success", "  Size:   16 bytes", '  Value:  "Enabled"'],
+     [expected_traces.ENTERED, *expected_traces.searching("WatchdogTimer", "2", SERVER),
+      *expected_traces.sku_table("Only", "2", SETUP), NEXT_SKU,
+      *expected_traces.sku_table("All", "0", SETUP), NEXT_SKU, *SERVER_ALL_TABLE,
+      "Start checking attributes for SKU 0.", "Attribute: WatchdogTimer, with Default Enabled.",
+      "Found WatchdogTimer default value Enabled.", expected_traces.SUCCESS_EXIT]),
+    (SETUP, "WatchdogTimer", ["  Status: Not Found"],
+     [expected_traces.ENTERED, *expected_traces.searching("WatchdogTimer", "2", SETUP), *SKU_2_TABLE, NEXT,
+      NEXT_SKU, *SETUP_ALL_TABLE, NEXT, "Attribute: PcieAspm, with Default Auto.", NEXT,
+      "Attribute: SerialRedirection, with Default Disabled.", NEXT,
+      "Attribute: CECriticalSEL, with Default Disabled.", NEXT, NEXT_SKU, *SERVER_ALL_TABLE, NEXT_SKU,
+      expected_traces.NOT_FOUND_EXIT]),
 ]
 
 # The modules as the DXE dispatcher starts them, each with its file GUID and
@@ -78,7 +104,7 @@ def prepare_disk(disk, build_dir):
     shutil.copyfile(os.path.join(build_dir, "X64", "Shell.efi"), os.path.join(disk, "EFI", "BOOT", "BOOTX64.EFI"))
     shutil.copyfile(os.path.join(build_dir, "X64", "ZelkDefaultsQuery.efi"), os.path.join(disk, "ZelkDefaultsQuery.efi"))
     script = ["@echo -off", "fs0:"]
-    script += [f"ZelkDefaultsQuery.efi {namespace} {name}" for namespace, name, _ in LOOKUPS]
+    script += [f"ZelkDefaultsQuery.efi {namespace} {name}" for namespace, name, _, _ in LOOKUPS]
     script += ["reset -s", ""]
     with open(os.path.join(disk, "startup.nsh"), "w", encoding="ascii", newline="\r\n") as startup:
         startup.write("\n".join(script))
@@ -181,7 +207,7 @@ def check_entries(segments):
 def check_answers(console_lines, segments):
     failures = []
     position = 0
-    for namespace, name, answer in LOOKUPS:
+    for namespace, name, answer, _ in LOOKUPS:
         try:
             position = console_lines.index(f"{namespace} {name}", position) + 1
         except ValueError:
@@ -194,16 +220,11 @@ def check_answers(console_lines, segments):
     if len(queries) != len(LOOKUPS):
         failures.append(f"the query command ran {len(queries)} times, not {len(LOOKUPS)}")
         return failures
-    # The override answers before the table is searched: its traces carry no
-    # table values.
-    override = [line for line in queries[0] if not line.startswith("DXE ResetSystem")]
-    while override and override[-1] == "":
-        override.pop()
-    expected = expected_traces.request_lines(PRODUCT, listed=True)
-    while expected and expected[-1] == "":
-        expected = expected[:-1]
-    if override != expected:
-        failures.append(f"the override hit traced {override!r}, expected {expected!r}")
+    for (namespace, name, _, expected), printed in zip(LOOKUPS, queries):
+        # The last query is followed by the Shell's power-off.
+        got = [line for line in printed if line != "" and not line.startswith("DXE ResetSystem")]
+        if got != expected:
+            failures.append(f"lookup {name} in {namespace} traced {got!r}, expected {expected!r}")
     return failures
 
 
@@ -226,7 +247,7 @@ def main():
         ("dispatched from the firmware volume: sample board module, driver, table provider",
          check_dispatch(debug_lines)),
         ("traces of each entry", check_entries(segments)),
-        ("answers of the lookups and the override hit's traces", check_answers(console_lines, segments)),
+        ("answers of the lookups and their traces", check_answers(console_lines, segments)),
     ]
     status = 0
     for name, failures in checks:
