@@ -43,6 +43,11 @@ struct CommonOptions {
   std::vector<std::string> suppress;
 };
 
+// What --suppress accepts: a warning's ID (an empty text means valid).
+std::string WarningIdCheck(const std::string &id) {
+  return IsWarningId(id) ? std::string() : "not a warning ID: " + id;
+}
+
 void AddCommonOptions(CLI::App *command, CommonOptions &options, bool sarif) {
   command->add_option("--format", options.format, sarif ? "Output: text, json or sarif" : "Output: text or json")
       ->check(sarif ? CLI::IsMember({"text", "json", "sarif"}) : CLI::IsMember({"text", "json"}));
@@ -50,7 +55,7 @@ void AddCommonOptions(CLI::App *command, CommonOptions &options, bool sarif) {
   command->add_flag("--werror", options.werror, "Treat warnings as errors");
   command
       ->add_option("--suppress", options.suppress, "Do not report warnings of this ID (repeatable): " + WarningIdList())
-      ->check([](const std::string &id) { return IsWarningId(id) ? std::string() : "not a warning ID: " + id; });
+      ->check(WarningIdCheck);
 }
 
 FindingPolicy PolicyOf(const CommonOptions &options) {
@@ -144,7 +149,7 @@ int Run(int argc, char **argv) {
   emit->add_flag("--quiet", emitCommon.quiet, "Print errors only");
   emit->add_flag("--werror", emitCommon.werror, "Treat warnings as errors: generate nothing from a table with any");
   emit->add_option("--suppress", emitCommon.suppress, "Do not report warnings of this ID (repeatable)")
-      ->check([](const std::string &id) { return IsWarningId(id) ? std::string() : "not a warning ID: " + id; });
+      ->check(WarningIdCheck);
 
   try {
     app.parse(argc, argv);
