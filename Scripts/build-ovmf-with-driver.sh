@@ -65,16 +65,9 @@ export ZELK_EDK2_LOG_DIR="$WORK"
 zelk_edk2_build_basetools "$EDK2"
 zelk_edk2_enter_workspace "$EDK2" "$WORK/workspace"
 
-# Older trees call the GCC tool chain GCC5.
-EDK2_TOOLCHAIN="$TOOLCHAIN"
-if ! grep -q "^\*_${TOOLCHAIN}_X64_CC_PATH" "$CONF_PATH/tools_def.txt"; then
-  if [ "$TOOLCHAIN" = GCC ] && grep -q '^\*_GCC5_X64_CC_PATH' "$CONF_PATH/tools_def.txt"; then
-    EDK2_TOOLCHAIN=GCC5
-    echo "== this tree names the GCC tool chain GCC5: building with -t GCC5"
-  else
-    echo "error: $EDK2's tools_def has no X64 tool chain $TOOLCHAIN" >&2
-    exit 1
-  fi
+EDK2_TOOLCHAIN="$(zelk_edk2_toolchain_tag "$TOOLCHAIN")"
+if [ "$EDK2_TOOLCHAIN" != "$TOOLCHAIN" ]; then
+  echo "== this tree names the $TOOLCHAIN tool chain $EDK2_TOOLCHAIN: building with -t $EDK2_TOOLCHAIN"
 fi
 
 # A tree without submodules: the packages that OVMF builds from and whose

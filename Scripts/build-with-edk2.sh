@@ -85,16 +85,6 @@ zelk_edk2_enter_workspace "$EDK2_DIR" "$WORK/workspace"
 zelk_edk2_overlay_missing_includes "$EDK2_DIR" "$WORKSPACE" MdePkg MdeModulePkg ShellPkg
 echo "== workspace: $WORKSPACE (PACKAGES_PATH=$PACKAGES_PATH)"
 
-# Older trees name the GCC tool chain GCC5.
-toolchain_name() {
-  if [ "$1" = GCC ] && ! grep -q '^\*_GCC_X64_CC_PATH' "$CONF_PATH/tools_def.txt" \
-      && grep -q '^\*_GCC5_X64_CC_PATH' "$CONF_PATH/tools_def.txt"; then
-    echo GCC5
-  else
-    echo "$1"
-  fi
-}
-
 # The images of one build, under the names our own build gives them.
 declare -A MODULE_IMAGES=(
   [ZelkPlatformAttributeDefaultsDxe.efi]="ZelkPlatformAttributeDefaultsDxe_8e3b7a52-1c4d-4f0e-b96a-2d5c7f1e3a90.efi"
@@ -110,7 +100,11 @@ FAILED=()
 declare -A BUILD_SECONDS
 CONFIGS=()
 for toolchain in "${TOOLCHAINS[@]}"; do
-  tag="$(toolchain_name "$toolchain")"
+  # Older trees name the GCC tool chain GCC5.
+  if ! tag="$(zelk_edk2_toolchain_tag "$toolchain")"; then
+    FAILED+=("build $toolchain")
+    continue
+  fi
   for target in "${TARGETS[@]}"; do
     config="$tag-$target"
     log="$WORK/logs/build-$config.log"

@@ -28,6 +28,9 @@
 #                                          with such folders gets an overlay in the
 #                                          workspace (links into the tree, the missing
 #                                          folders empty); prints what it stood in for
+#   zelk_edk2_toolchain_tag TOOLCHAIN      after zelk_edk2_enter_workspace: the name
+#                                          the tree's tools_def gives the tool chain
+#                                          (older trees call GCC GCC5)
 #   zelk_edk2_tree_status EDK2_DIR         git status --porcelain of the tree (empty
 #                                          outside git), to compare before and after
 # Every function returns non-zero with a message on stderr when it fails.
@@ -113,6 +116,18 @@ zelk_edk2_enter_workspace() {
 
 zelk_edk2_overlay_missing_includes() {
   python3 "$ZELK_ROOT/Scripts/edk2-submodule-includes.py" "$@"
+}
+
+zelk_edk2_toolchain_tag() {
+  local tools_def="$CONF_PATH/tools_def.txt"
+  if grep -q "^\*_${1}_X64_CC_PATH" "$tools_def"; then
+    echo "$1"
+  elif [ "$1" = GCC ] && grep -q '^\*_GCC5_X64_CC_PATH' "$tools_def"; then
+    echo GCC5
+  else
+    echo "error: $tools_def has no X64 tool chain $1" >&2
+    return 1
+  fi
 }
 
 zelk_edk2_tree_status() {
