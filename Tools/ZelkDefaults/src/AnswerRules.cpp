@@ -19,9 +19,8 @@ extern "C" {
 namespace zelk::defaults {
 namespace {
 
-// The driver's product override: on the products of its list this attribute
-// is this value, whatever the table says.
-const std::u16string kOverriddenName = u"CECriticalSEL";
+// The driver's product override: on the products of its list
+// kOverriddenName is this value, whatever the table says.
 const std::u16string kOverrideValue = u"Enabled";
 
 // The driver reads list entries and compares product names over at most 32

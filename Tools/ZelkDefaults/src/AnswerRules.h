@@ -33,6 +33,9 @@ namespace zelk::defaults {
 // message, when it is not UTF-8.
 bool SetProductName(const std::optional<std::string> &utf8, PlatformIdentity *platform, std::ostream &err);
 
+// The attribute that the driver's product override answers.
+inline const std::u16string kOverriddenName = u"CECriticalSEL";
+
 // Whether the driver's override list holds the product.
 bool IsListedProduct(const std::u16string &product);
 

@@ -11,11 +11,6 @@
 #include "Utf16Text.h"
 
 namespace zelk::defaults {
-namespace {
-
-const std::u16string kOverriddenName = u"CECriticalSEL";
-
-}  // namespace
 
 int RunReport(const ReportOptions &options, const FindingPolicy &policy, const OutputOptions &output, std::ostream &out,
               std::ostream &err) {
