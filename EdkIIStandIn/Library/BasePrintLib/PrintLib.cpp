@@ -472,6 +472,7 @@ FormatToBuffer (
   PRINT_WRITER<OUT_CHAR>  Writer;
   PRINT_FIELD             Field;
   PRINT_TEXT              FormatText;
+  UINTN                   FormatLength;
   UINT32                  Code;
   UINT32                  Character;
   BOOLEAN                 Parsing;
@@ -508,9 +509,10 @@ FormatToBuffer (
   }
 
   if (Format != NULL) {
-    FormatText = (sizeof (FORMAT_CHAR) == 1) ? AsciiText ((CONST CHAR8 *)Format) : UnicodeText (Format);
-    ASSERT (FormatText.Length (TRUE, kMaxStringLength + 1) <= kMaxStringLength);
-    if (FormatText.Length (TRUE, kMaxStringLength + 1) > kMaxStringLength) {
+    FormatText   = (sizeof (FORMAT_CHAR) == 1) ? AsciiText ((CONST CHAR8 *)Format) : UnicodeText (Format);
+    FormatLength = FormatText.Length (TRUE, kMaxStringLength + 1);
+    ASSERT (FormatLength <= kMaxStringLength);
+    if (FormatLength > kMaxStringLength) {
       return 0;
     }
   }
