@@ -27,12 +27,6 @@ extern "C" {
 //
 #define MAX_FORWARDED_PAIRS  3
 
-typedef EFI_STATUS (EFIAPI *TEST_CALCULATE_CRC32)(
-  IN  VOID    *Data,
-  IN  UINTN   DataSize,
-  OUT UINT32  *Crc32
-  );
-
 ///
 /// The boot-services entries that the wrappers take over.
 ///
@@ -284,7 +278,7 @@ SetBootServiceEntries (
   gBS->InstallMultipleProtocolInterfaces = Entries->InstallMultipleProtocolInterfaces;
   gBS->Hdr.CRC32                         = 0;
   Crc                                    = 0;
-  ((TEST_CALCULATE_CRC32)gBS->CalculateCrc32)(gBS, gBS->Hdr.HeaderSize, &Crc);
+  gBS->CalculateCrc32 (gBS, gBS->Hdr.HeaderSize, &Crc);
   gBS->Hdr.CRC32 = Crc;
   gBS->RestoreTPL (OldTpl);
 }
