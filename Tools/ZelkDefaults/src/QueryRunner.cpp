@@ -60,11 +60,11 @@ int RunQuery(const QueryOptions &options, const FindingPolicy &policy, const Out
     return kExitUnusable;
   }
 
-  std::vector<uint16_t> skus = options.allSkus ? SkusToAsk(loaded.table) : std::vector<uint16_t>{*options.skuId};
-  const std::set<uint16_t> named(skus.begin(), options.allSkus ? skus.end() - 1 : skus.end());
-
+  // The SKUs that `only` tables name, then the lowest that none names.
   const std::vector<uint16_t> skusNamed = SkusToAsk(loaded.table);
   const std::set<uint16_t> onlySkus(skusNamed.begin(), skusNamed.end() - 1);
+  const std::vector<uint16_t> skus = options.allSkus ? skusNamed : std::vector<uint16_t>{*options.skuId};
+
   InMemoryTable memory(loaded.table);
   const NameSources sources = FindSources(loaded.table, nameSpace, name.text);
   DriverSession session;
@@ -111,8 +111,9 @@ int RunQuery(const QueryOptions &options, const FindingPolicy &policy, const Out
       }
       jsonAnswers.push_back(entry + "}");
     } else {
-      out << "SKU " << SkuText(skuId) << (named.count(skuId) == 0 && options.allSkus ? " (named by no SKU table)" : "")
-          << ": " << DescribeAnswer(loaded.table, checked, platform) << "\n";
+      out << "SKU " << SkuText(skuId)
+          << (options.allSkus && onlySkus.count(skuId) == 0 ? " (named by no SKU table)" : "") << ": "
+          << DescribeAnswer(loaded.table, checked, platform) << "\n";
     }
     allFound = allFound && checked.answer.status == EFI_SUCCESS;
   }
