@@ -25,7 +25,7 @@ import sys
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
 
-DRIVER = "Feature/ZelkPlatformAttributeDefaultsDxe/"
+DRIVER = "Feature/ZelkPlatformAttributeDefaults/"
 DRIVER_PRIVATE_HEADER = DRIVER + "ZelkPlatformAttributeDefaultsDxe.h"
 
 # Rooms, most specific first: (prefix, ships in an image).

@@ -70,7 +70,7 @@ def retarget(args, source):
     return args
 
 sources = sorted(set(
-    glob.glob(os.path.join(root, "Feature/ZelkPlatformAttributeDefaultsDxe/*.cpp"))
+    glob.glob(os.path.join(root, "Feature/ZelkPlatformAttributeDefaults/*.cpp"))
     + glob.glob(os.path.join(root, "Library/*/*.cpp"))
     + glob.glob(os.path.join(root, "EdkIIStandIn/Library/*/*.cpp"))
     + glob.glob(os.path.join(root, "EdkIIStandIn/AutoGen/*.cpp"))))
@@ -109,7 +109,7 @@ PY
 
 # Findings in our own headers count too; system, host-fake and test headers
 # are outside the filter.
-header_filter="^${root}/(Include|EdkIIStandIn/Include|Feature/ZelkPlatformAttributeDefaultsDxe|Library)/"
+header_filter="^${root}/(Include|EdkIIStandIn/Include|Feature/ZelkPlatformAttributeDefaults|Library)/"
 mkdir -p "$work/logs"
 export clang_tidy work header_filter root
 status=0

@@ -31,11 +31,11 @@ target_compile_options(ZelkUefiLibs PRIVATE ${ZELK_FIRMWARE_OPTIONS})
 # The driver module with its generated part, as objects so that every image or
 # test links all of it.
 add_library(ZelkPlatformAttributeDefaultsDxe OBJECT
-  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaultsDxe/ZelkPlatformAttributeDefaultsDxe.cpp
-  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaultsDxe/DefaultRequest.cpp
-  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaultsDxe/ProductOverride.cpp
-  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaultsDxe/PlatformInfoReader.cpp
-  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaultsDxe/DefaultTableLookup.cpp
+  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/ZelkPlatformAttributeDefaultsDxe.cpp
+  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/DefaultRequest.cpp
+  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/ProductOverride.cpp
+  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/PlatformInfoReader.cpp
+  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/DefaultTableLookup.cpp
   ${ZELK_ROOT}/EdkIIStandIn/AutoGen/ZelkPlatformAttributeDefaultsDxeAutoGen.cpp
   ${ZELK_ROOT}/EdkIIStandIn/AutoGen/DriverLibraryLists.cpp
 )

@@ -8,7 +8,7 @@
 
 extern "C" {
 #include <AutoGen.h>
-#include "../../Feature/ZelkPlatformAttributeDefaultsDxe/ZelkPlatformAttributeDefaultsDxe.h"
+#include "../../Feature/ZelkPlatformAttributeDefaults/ZelkPlatformAttributeDefaultsDxe.h"
 }
 
 CONST CHAR8  *gEfiCallerBaseName = "ZelkPlatformAttributeDefaultsDxe";

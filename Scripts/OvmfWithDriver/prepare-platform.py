@@ -20,7 +20,7 @@ import re
 import sys
 
 PACKAGE = "ZelkPlatformAttributeDefaultsPkg"
-DRIVER_INF = f"{PACKAGE}/Feature/ZelkPlatformAttributeDefaultsDxe/ZelkPlatformAttributeDefaultsDxe.inf"
+DRIVER_INF = f"{PACKAGE}/Feature/ZelkPlatformAttributeDefaults/ZelkPlatformAttributeDefaultsDxe.inf"
 PRODUCER_INF = f"{PACKAGE}/Demo/PlatformInfoSample/PlatformInfoSample.inf"
 PROVIDER_INF = f"{PACKAGE}/Demo/SampleTableProvider/SampleTableProvider.inf"
 QUERY_INF = f"{PACKAGE}/Demo/ZelkDefaultsQuery/ZelkDefaultsQuery.inf"
