@@ -8,7 +8,7 @@
 #     (nothing that ships includes the host back end, a test or a tool; only
 #     the rooms named below see the driver's private header);
 #   - every source, header, script, .inf, .dec, .dsc, CMake file, YAML table and
-#     README carries the SPDX line (files that zelk-defaults generates excepted).
+#     Markdown file carries the SPDX line (files that zelk-defaults generates excepted).
 #
 #   Scripts/check-rooms.py
 #
