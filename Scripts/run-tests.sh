@@ -18,6 +18,18 @@ total_passed=0
 total_failed=0
 status=0
 
+# step TITLE COMMAND...: runs one check that counts as one test.
+step() {
+  echo "=== $1"
+  shift
+  if "$@"; then
+    total_passed=$((total_passed + 1))
+  else
+    total_failed=$((total_failed + 1))
+    status=1
+  fi
+}
+
 for preset in "${presets[@]}"; do
   echo "=== ${preset}: configure and build"
   cmake --preset "$preset" >/dev/null
@@ -45,21 +57,12 @@ for preset in "${presets[@]}"; do
   [ "$failed" -eq 0 ] || status=1
 done
 
-echo "=== rooms: includes between the rooms, no system header in code that ships, SPDX lines"
-if Scripts/check-rooms.py; then
-  total_passed=$((total_passed + 1))
-else
-  total_failed=$((total_failed + 1))
-  status=1
-fi
-
-echo "=== static analysis: clang-tidy on the driver, its headers and the stand-in"
-if Scripts/run-clang-tidy.sh build/host-debug; then
-  total_passed=$((total_passed + 1))
-else
-  total_failed=$((total_failed + 1))
-  status=1
-fi
+step "rooms: includes between the rooms, no system header in code that ships, SPDX lines" \
+  Scripts/check-rooms.py
+step "obtain-edk2: fetching, verifying and caching EDK II trees, against a stand-in archive" \
+  Scripts/Tests/obtain-edk2-test.sh
+step "static analysis: clang-tidy on the driver, its headers and the stand-in" \
+  Scripts/run-clang-tidy.sh build/host-debug
 
 echo
 echo "Total: ${total_passed} passed, ${total_failed} failed"
