@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cctype>
 
 #include "FindingOutput.h"
 #include "Utf16Text.h"
@@ -49,21 +50,40 @@ ExpectedAnswer Expect(const DefaultTable &table, const NameSources &sources, con
 
 bool StartsWith(const std::string &text, const char *prefix) { return text.rfind(prefix, 0) == 0; }
 
-// Where the driver's own trace says the answer came from: the override line,
-// or the SKU table whose "SKU Table for Match" line was the last before
-// "Found". Empty when the driver does not trace (release build).
+// Where the driver's own trace says the answer came from: the SKU table
+// whose "SKU Table for Match" line was the last before "Found", and whether
+// the override's own line was printed. Each is a whole message of the
+// driver's, recognised by how the message begins and ends: a value, name or
+// product name that the driver quotes always sits inside another message.
+// Empty when the driver does not trace (release build).
 struct TracedSource {
   bool traced = false;
   bool overridden = false;
   std::optional<size_t> skuTable;
 };
 
+bool EndsWith(const std::string &text, const std::string &suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// "\n<function>(): Overriding Default set to Enabled\n\n", the function's
+// name being a C identifier.
+bool IsOverrideMessage(const std::string &message) {
+  const std::string tail = "(): Overriding Default set to " + Utf16ToUtf8(kOverrideValue) + "\n\n";
+  if (message.size() < 2 + tail.size() || message[0] != '\n' || !EndsWith(message, tail)) {
+    return false;
+  }
+  const std::string function = message.substr(1, message.size() - 1 - tail.size());
+  return std::all_of(function.begin(), function.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
 TracedSource ReadTrace(const std::vector<std::string> &traces) {
   TracedSource source;
   size_t skuTableLines = 0;
   for (const std::string &line : traces) {
     source.traced = true;
-    if (line.find("Overriding Default set to") != std::string::npos) {
+    if (IsOverrideMessage(line)) {
       source.overridden = true;
     } else if (StartsWith(line, "SKU Table for Match ")) {
       ++skuTableLines;
@@ -74,9 +94,13 @@ TracedSource ReadTrace(const std::vector<std::string> &traces) {
   return source;
 }
 
-std::string Disagreement(const ExpectedAnswer &expected, const DriverAnswer &answer, const TracedSource &traced,
-                         const QuestionTable &asked) {
+std::string Disagreement(const ExpectedAnswer &expected, const DriverAnswer &answer, bool driverOverrode,
+                         const TracedSource &traced, const QuestionTable &asked) {
   using Source = ExpectedAnswer::Source;
+  if (driverOverrode != (expected.source == Source::Override)) {
+    return driverOverrode ? "the driver answered from its product override, but the product is not on its list"
+                          : "the product is on the driver's override list, but the driver did not override";
+  }
   const bool emptyValue = expected.source == Source::Table && expected.value.empty();
   switch (expected.source) {
     case Source::Override:
@@ -125,6 +149,10 @@ bool SetProductName(const std::optional<std::string> &utf8, PlatformIdentity *pl
   }
   platform->productName = product.text;
   return true;
+}
+
+bool AskOverride(DriverSession &session, const EFI_GUID &nameSpace, const std::u16string &name) {
+  return name == kOverriddenName && session.AnswersWithoutTable(nameSpace, name);
 }
 
 bool IsListedProduct(const std::u16string &product) {
@@ -219,11 +247,11 @@ QuestionTable::QuestionTable(const InMemoryTable &memory, const NameSources &sou
 
 CheckedAnswer CheckAnswer(const DefaultTable &table, const NameSources &sources, const QuestionTable &asked,
                           const PlatformIdentity &platform, const std::u16string &name, DriverAnswer answer,
-                          const std::vector<std::string> &traces) {
+                          bool driverOverrode, const std::vector<std::string> &traces) {
   CheckedAnswer checked;
   checked.expected = Expect(table, sources, name, platform);
   checked.answer = std::move(answer);
-  checked.disagreement = Disagreement(checked.expected, checked.answer, ReadTrace(traces), asked);
+  checked.disagreement = Disagreement(checked.expected, checked.answer, driverOverrode, ReadTrace(traces), asked);
   return checked;
 }
 

@@ -95,10 +95,16 @@ struct CheckedAnswer {
 };
 
 // Holds the driver's answer (and its trace since the question was put, empty
-// when the driver does not trace) to the rule.
+// when the driver does not trace) to the rule. `driverOverrode`: whether the
+// driver itself answered from its override (AskOverride).
 CheckedAnswer CheckAnswer(const DefaultTable &table, const NameSources &sources, const QuestionTable &asked,
                           const PlatformIdentity &platform, const std::u16string &name, DriverAnswer answer,
-                          const std::vector<std::string> &traces);
+                          bool driverOverrode, const std::vector<std::string> &traces);
+
+// Whether the driver, in its current boot, answers the name from its product
+// override rather than from a table. Only the override's attribute is asked
+// again; the driver's registered table is then one with no SKU tables.
+bool AskOverride(DriverSession &session, const EFI_GUID &nameSpace, const std::u16string &name);
 
 // "Success, 16 bytes: "Enabled", from SKU table 1 (all), attribute on line 24".
 std::string DescribeAnswer(const DefaultTable &table, const CheckedAnswer &checked, const PlatformIdentity &platform);

@@ -112,6 +112,11 @@ DriverAnswer DriverSession::Ask(const EFI_GUID &nameSpace, const std::u16string 
   return answer;
 }
 
+bool DriverSession::AnswersWithoutTable(const EFI_GUID &nameSpace, const std::u16string &name) {
+  static const PLATFORM_DEFAULT_ATTRIBUTE_TABLE empty = {PLATFORM_DEFAULT_TABLE_VERSION, 0, nullptr};
+  return !EFI_ERROR(Register(&empty)) && Ask(nameSpace, name).status == EFI_SUCCESS;
+}
+
 std::vector<std::string> DriverSession::Traces() const { return zelk::host::DebugTexts(); }
 
 void DriverSession::ClearTraces() { zelk::host::ResetDebugLog(); }

@@ -54,6 +54,10 @@ class DriverSession {
   EFI_STATUS SignalPublish();
   // GetDefaultValue of the lookup protocol; the returned buffer is freed.
   DriverAnswer Ask(const EFI_GUID &nameSpace, const std::u16string &name);
+  // Whether the driver answers the question with EFI_SUCCESS while a table
+  // with no SKU tables is registered: then only its product override can
+  // have answered. Leaves that empty table registered.
+  bool AnswersWithoutTable(const EFI_GUID &nameSpace, const std::u16string &name);
   // The driver's trace messages since Boot (or ClearTraces), line ends as
   // the driver wrote them.
   std::vector<std::string> Traces() const;

@@ -90,8 +90,9 @@ int RunQuery(const QueryOptions &options, const FindingPolicy &policy, const Out
       return kExitUnusable;
     }
 
+    const bool overrode = AskOverride(session, nameSpace, name.text);
     const CheckedAnswer checked =
-        CheckAnswer(loaded.table, sources, asked, platform, name.text, std::move(answer), traces);
+        CheckAnswer(loaded.table, sources, asked, platform, name.text, std::move(answer), overrode, traces);
     if (!checked.disagreement.empty()) {
       err << "error: SKU " << SkuText(skuId) << ": " << checked.disagreement
           << "; the tool cannot say which rule answered\n";

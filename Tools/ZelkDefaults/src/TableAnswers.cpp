@@ -72,7 +72,9 @@ CheckedAnswer TableAnswerer::Ask(const NameSources &sources, const EFI_GUID &nam
     checked.disagreement = "the driver's protocols are missing";
     return checked;
   }
-  return CheckAnswer(table_, sources, asked, platform_, name, std::move(answer), session_.Traces());
+  const std::vector<std::string> traces = session_.Traces();
+  const bool overrode = AskOverride(session_, nameSpace, name);
+  return CheckAnswer(table_, sources, asked, platform_, name, std::move(answer), overrode, traces);
 }
 
 }  // namespace zelk::defaults

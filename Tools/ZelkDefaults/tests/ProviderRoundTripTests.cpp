@@ -86,8 +86,10 @@ TEST_P(ProviderRoundTripTest, TablesThatCanAnswerAnswerAsTheWholeTable) {
     const QuestionTable reduced(memory, sources, question.platform.skuId, false);
     DriverAnswer fromReduced =
         AskFreshBoot(session, reduced.Table(), question.platform, question.nameSpace, question.name);
+    const std::vector<std::string> traces = session.Traces();
+    const bool overrode = AskOverride(session, question.nameSpace, question.name);
     const CheckedAnswer checked =
-        CheckAnswer(loaded.table, sources, reduced, question.platform, question.name, fromReduced, session.Traces());
+        CheckAnswer(loaded.table, sources, reduced, question.platform, question.name, fromReduced, overrode, traces);
     DriverAnswer fromWhole =
         AskFreshBoot(session, memory.Table(), question.platform, question.nameSpace, question.name);
 
