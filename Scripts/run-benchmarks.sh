@@ -16,8 +16,9 @@
 #   BENCH_MIN_TIME    --benchmark_min_time per case and round, seconds (default 0.1)
 #   BENCH_CPU         pin the timing runs to this CPU with taskset (default: no pinning)
 #   BENCH_SKIP_UEFI   1 to leave the UEFI images out
-#   BENCH_SKIP_TOOL   1 to leave out zelk-defaults (check, query, report and
-#                     emit-c on tables of 10^3, 10^5 and 10^6 attributes)
+#   BENCH_SKIP_TOOL   1 to leave out zelk-defaults (check, query, report, diff
+#                     and emit-c on tables of 10^3, 10^5 and 10^6 attributes,
+#                     of the usual shape and of the many-SKU shape)
 #   BENCH_TOOL_SIZES  the table sizes for zelk-defaults (default 1000,100000,1000000)
 #
 # Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>

@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
 # Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 # SPDX-License-Identifier: BSD-2-Clause-Patent
-"""Writes a clean default table of N attributes, shaped as platforms write them.
+"""Writes a clean default table of N attributes in one of two shapes.
 
-SKU tables come in pairs of 1000 attributes each (fewer for small N): an `only`
-table for one SKU, then the `all` table of the same namespace that it refines,
-with the same names. Pairs cycle through 500 SKUs and 50 namespaces, values
-mix texts and byte lists. `check` finds nothing in it.
+`pairs`, as platforms write them: SKU tables come in pairs of 1000 attributes
+each (fewer for small N): an `only` table for one SKU, then the `all` table of
+the same namespace that it refines, with the same names. Pairs cycle through
+500 SKUs and 50 namespaces, values mix texts and byte lists.
+
+`many-skus`: one `only` table per SKU, as many SKUs as the table allows
+(min(N, 65,534)), all of one namespace and holding the same names, so that
+each name stands in every SKU table.
+
+`check` finds nothing in either.
 """
 
 import argparse
@@ -45,13 +51,30 @@ def write_table(attributes, out):
         pair += 1
 
 
+MANY_SKUS = 65534
+
+
+def write_many_sku_table(attributes, out):
+    skus = min(attributes, MANY_SKUS)
+    out.write("version: 1\nsku-tables:\n")
+    for sku in range(skus):
+        count = attributes // skus + (1 if sku < attributes % skus else 0)
+        out.write("  - match: only\n    sku: 0x%X\n    namespace: %s\n    attributes:\n" % (sku, guid(0)))
+        for item in range(count):
+            out.write("      - {name: Setting%04d, value: %s}\n" % (item, "On" if sku % 2 else "Off"))
+
+
+SHAPES = {"pairs": write_table, "many-skus": write_many_sku_table}
+
+
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("attributes", type=int)
     parser.add_argument("output")
+    parser.add_argument("--shape", choices=sorted(SHAPES), default="pairs")
     arguments = parser.parse_args()
     with open(arguments.output, "w", encoding="ascii") as out:
-        write_table(arguments.attributes, out)
+        SHAPES[arguments.shape](arguments.attributes, out)
     return 0
 
 

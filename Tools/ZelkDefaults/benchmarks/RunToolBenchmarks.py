@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 # Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 # SPDX-License-Identifier: BSD-2-Clause-Patent
-"""Times zelk-defaults on tables of 10^3, 10^5 and 10^6 attributes.
+"""Times zelk-defaults on tables of 10^3, 10^5 and 10^6 attributes, of both shapes.
 
 Runs check, query --all-skus (for a name of the last SKU table pair, so that
-the search goes through the whole table), report and emit-c on each table
-(MakeBenchmarkTable.py), and prints wall time and peak memory (maximum
-resident set) of the fastest of several rounds, with both per attribute: a
-command whose cost is linear in the table keeps its per-attribute figures
-flat from one size to the next. Exits non-zero only when a command fails.
+the search goes through the whole table; in the many-SKU shape, a name that
+every SKU table holds), report, diff (of the table and a copy: every question
+asked, for every SKU) and emit-c on each table (MakeBenchmarkTable.py, both
+shapes), and prints wall time and peak memory (maximum resident set) of the
+fastest of several rounds, with both per attribute: a command whose cost is
+linear in the table keeps its per-attribute figures flat from one size to the
+next. Exits non-zero only when a command fails.
 
 Usage: RunToolBenchmarks.py TOOL [--rounds N] [--sizes 1000,100000,1000000]
 """
@@ -33,7 +35,8 @@ def run(command, work):
         result = subprocess.run(["/usr/bin/time", "-o", measured, "-f", "%M"] + command, stdout=devnull,
                                 stderr=subprocess.PIPE)
     elapsed = time.monotonic() - start
-    if result.returncode != 0:
+    # 1 is an answer (a lookup that found nothing), not a failure.
+    if result.returncode not in (0, 1):
         sys.exit("error: %s exited with %d\n%s" % (" ".join(command[:2]), result.returncode,
                                                     result.stderr.decode(errors="replace")))
     with open(measured, encoding="ascii") as times:
@@ -59,32 +62,37 @@ def main():
 
     rows = []
     with tempfile.TemporaryDirectory(prefix="zelk-defaults-bench.") as work:
-        for attributes in [int(size) for size in arguments.sizes.split(",")]:
-            table = os.path.join(work, "table-%d.yaml" % attributes)
-            with open(table, "w", encoding="ascii") as out:
-                tables.write_table(attributes, out)
-            size = os.path.getsize(table)
-            namespace, name = last_name(attributes)
-            commands = {
-                "check": [arguments.tool, "check", table],
-                "query --all-skus": [arguments.tool, "query", table, "--namespace", namespace, "--name", name,
-                                     "--all-skus"],
-                "report --sku 0": [arguments.tool, "report", table, "--sku", "0"],
-                "emit-c": [arguments.tool, "emit-c", table, "-o", os.path.join(work, "Table.c")],
-            }
-            for label, command in commands.items():
-                best = min(run(command, work) for _ in range(arguments.rounds))
-                rows.append((label, attributes, size, best[0], best[1]))
-            os.unlink(table)
+        for shape, writer in tables.SHAPES.items():
+            for attributes in [int(size) for size in arguments.sizes.split(",")]:
+                table = os.path.join(work, "table-%d.yaml" % attributes)
+                copy = os.path.join(work, "copy-%d.yaml" % attributes)
+                for path in (table, copy):
+                    with open(path, "w", encoding="ascii") as out:
+                        writer(attributes, out)
+                size = os.path.getsize(table)
+                namespace, name = last_name(attributes) if shape == "pairs" else (tables.guid(0), "Setting0000")
+                commands = {
+                    "check": [arguments.tool, "check", table],
+                    "query --all-skus": [arguments.tool, "query", table, "--namespace", namespace, "--name", name,
+                                         "--all-skus"],
+                    "report --sku 0": [arguments.tool, "report", table, "--sku", "0"],
+                    "diff": [arguments.tool, "diff", table, copy],
+                    "emit-c": [arguments.tool, "emit-c", table, "-o", os.path.join(work, "Table.c")],
+                }
+                for label, command in commands.items():
+                    best = min(run(command, work) for _ in range(arguments.rounds))
+                    rows.append((label, shape, attributes, size, best[0], best[1]))
+                os.unlink(table)
+                os.unlink(copy)
 
     print("zelk-defaults, optimised build (tool-release), fastest of %d rounds" % arguments.rounds)
     print()
-    print("| Command | Attributes | File | Time | Time per attribute | Peak memory | Memory per attribute "
+    print("| Command | Shape | Attributes | File | Time | Time per attribute | Peak memory | Memory per attribute "
           "| Memory / file |")
-    print("|---|---:|---:|---:|---:|---:|---:|---:|")
-    for label, attributes, size, seconds, kilobytes in rows:
-        print("| %s | %s | %.1f MB | %.3f s | %.2f us | %.1f MB | %.0f B | %.1f |" % (
-            label, format(attributes, ","), size / 1e6, seconds, seconds / attributes * 1e6, kilobytes / 1024,
+    print("|---|---|---:|---:|---:|---:|---:|---:|---:|")
+    for label, shape, attributes, size, seconds, kilobytes in rows:
+        print("| %s | %s | %s | %.1f MB | %.3f s | %.2f us | %.1f MB | %.0f B | %.1f |" % (
+            label, shape, format(attributes, ","), size / 1e6, seconds, seconds / attributes * 1e6, kilobytes / 1024,
             kilobytes * 1024 / attributes, kilobytes * 1024 / size))
     return 0
 

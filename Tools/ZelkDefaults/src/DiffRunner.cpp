@@ -15,7 +15,6 @@
 #include "DiffRunner.h"
 
 #include <map>
-#include <set>
 
 #include "TableAnswers.h"
 #include "Utf16Text.h"
@@ -23,9 +22,10 @@
 namespace zelk::defaults {
 namespace {
 
+// The name is the text of one of the two tables, which outlive the questions.
 struct Question {
   EFI_GUID nameSpace;
-  std::u16string name;
+  const std::u16string *name;
 };
 
 struct Difference {
@@ -40,15 +40,15 @@ bool SameAnswer(const CheckedAnswer &a, const CheckedAnswer &b) {
   return a.answer.status == b.answer.status && a.answer.value == b.answer.value;
 }
 
-// Per SKU, the names that `only` tables of that SKU hold.
-void AddOnlyQuestions(const NameIndex &index, std::map<uint16_t, std::vector<Question>> &questions,
-                      std::map<uint16_t, std::set<std::string>> &seen) {
+// Per SKU, the names that `only` tables of that SKU hold: those of `index`,
+// but none that `other` already asks for that SKU.
+void AddOnlyQuestions(const NameIndex &index, const NameIndex *other,
+                      std::map<uint16_t, std::vector<Question>> &questions) {
   for (const NamedEntry &entry : index.Entries()) {
+    const NamedEntry *asked = other != nullptr ? other->Find(entry.nameSpace, *entry.name) : nullptr;
     for (const auto &[skuId, location] : entry.sources.firstOnly) {
-      std::string key(reinterpret_cast<const char *>(&entry.nameSpace), sizeof(EFI_GUID));
-      key += Utf16ToUtf8(*entry.name);
-      if (seen[skuId].insert(key).second) {
-        questions[skuId].push_back({entry.nameSpace, *entry.name});
+      if (asked == nullptr || asked->sources.OnlyFor(skuId) == nullptr) {
+        questions[skuId].push_back({entry.nameSpace, entry.name});
       }
     }
   }
@@ -69,19 +69,17 @@ int RunDiff(const DiffOptions &options, const FindingPolicy &policy, const Outpu
   const NameIndex beforeIndex(before.table);
   const NameIndex afterIndex(after.table);
   std::map<uint16_t, std::vector<Question>> onlyQuestions;
-  std::map<uint16_t, std::set<std::string>> seen;
-  AddOnlyQuestions(beforeIndex, onlyQuestions, seen);
-  AddOnlyQuestions(afterIndex, onlyQuestions, seen);
-  seen.clear();
+  AddOnlyQuestions(beforeIndex, nullptr, onlyQuestions);
+  AddOnlyQuestions(afterIndex, &beforeIndex, onlyQuestions);
 
   // Every name, asked for the lowest SKU that neither table names.
   std::vector<Question> everyName;
   for (const NamedEntry &entry : beforeIndex.Entries()) {
-    everyName.push_back({entry.nameSpace, *entry.name});
+    everyName.push_back({entry.nameSpace, entry.name});
   }
   for (const NamedEntry &entry : afterIndex.Entries()) {
     if (beforeIndex.Find(entry.nameSpace, *entry.name) == nullptr) {
-      everyName.push_back({entry.nameSpace, *entry.name});
+      everyName.push_back({entry.nameSpace, entry.name});
     }
   }
   uint32_t unnamed = 0;
@@ -100,11 +98,14 @@ int RunDiff(const DiffOptions &options, const FindingPolicy &policy, const Outpu
     if (!answerer.Boot(PlatformIdentity{std::nullopt, skuId}, &failure)) {
       return false;
     }
+    static const NameSources kNowhere;
     for (const Question &question : questions) {
-      const NamedEntry *entry = index.Find(question.nameSpace, question.name);
-      CheckedAnswer checked = answerer.Ask(entry ? entry->sources : NameSources{}, question.nameSpace, question.name);
+      const NamedEntry *entry = index.Find(question.nameSpace, *question.name);
+      // A reference: a name's sources hold an entry per SKU that names it.
+      const NameSources &sources = entry != nullptr ? entry->sources : kNowhere;
+      CheckedAnswer checked = answerer.Ask(sources, question.nameSpace, *question.name);
       if (!checked.disagreement.empty()) {
-        failure = GuidText(question.nameSpace) + " " + QuoteUtf16(question.name) + ", SKU " + SkuText(skuId) + ": " +
+        failure = GuidText(question.nameSpace) + " " + QuoteUtf16(*question.name) + ", SKU " + SkuText(skuId) + ": " +
                   checked.disagreement + "; the tool cannot say which rule answered";
         return false;
       }
@@ -139,7 +140,7 @@ int RunDiff(const DiffOptions &options, const FindingPolicy &policy, const Outpu
   const PlatformIdentity noProduct;
   if (output.format == OutputFormat::Text) {
     for (const Difference &difference : differences) {
-      out << GuidText(difference.question.nameSpace) << "  " << QuoteUtf16(difference.question.name) << ", SKU "
+      out << GuidText(difference.question.nameSpace) << "  " << QuoteUtf16(*difference.question.name) << ", SKU "
           << SkuText(difference.skuId)
           << (difference.everyOtherSku ? " and every SKU without an `only` entry of its own for it" : "") << ":\n"
           << "  " << beforeFile << ": " << DescribeAnswer(before.table, difference.before, noProduct) << "\n"
@@ -156,7 +157,7 @@ int RunDiff(const DiffOptions &options, const FindingPolicy &policy, const Outpu
     bool first = true;
     for (const Difference &difference : differences) {
       out << (first ? "\n    " : ",\n    ") << "{\"namespace\": " << JsonString(GuidText(difference.question.nameSpace))
-          << ", \"name\": " << JsonString(Utf16ToUtf8(difference.question.name))
+          << ", \"name\": " << JsonString(Utf16ToUtf8(*difference.question.name))
           << ", \"sku\": " << JsonString(SkuText(difference.skuId))
           << ", \"everyOtherSku\": " << (difference.everyOtherSku ? "true" : "false") << ", \"before\": {"
           << AnswerJsonMembers(before.table, difference.before) << "}, \"after\": {"
