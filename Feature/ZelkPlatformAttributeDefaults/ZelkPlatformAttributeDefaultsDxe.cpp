@@ -46,34 +46,10 @@ RegisterPlatformDefaultTable (
 }
 
 /**
-  Install the lookup protocol on the instance's handle, creating the handle
-  when it is the first installation, and trace the status.
-
-  @return The status of the installation.
-**/
-STATIC
-EFI_STATUS
-InstallLookupProtocol (
-  VOID
-  )
-{
-  EFI_STATUS  Status;
-
-  Status = gBS->InstallMultipleProtocolInterfaces (
-                  &mPlatformAttributeDefaultsInstance.Handle,
-                  &gZelkPlatformDefaultAttributeProtocolGuid,
-                  &mPlatformAttributeDefaultsInstance.AttributeProtocol,
-                  NULL
-                  );
-  DEBUG ((DEBUG_VERBOSE, "Platform Attribute Defaults delayed protocol install %r.\n", Status));
-  return Status;
-}
-
-/**
   Notification of the publish event: install the lookup protocol on the
   instance's handle, then close the event.
 
-  @param[in] Event    The publish event.
+  @param[in] Event    The publish event, or NULL when called directly.
   @param[in] Context  The instance record's address; not read.
 **/
 VOID
@@ -83,18 +59,30 @@ InstallPlatformDefaultAttributeProtocol (
   IN VOID       *Context
   )
 {
+  EFI_STATUS  Status;
+
   (VOID)Context;
 
   //
-  // A notification has no caller to report to: the installation's trace is
-  // its report, and the registration protocol stays published either way.
+  // The first installation creates the instance's handle. A notification has
+  // no caller to report to: the trace is its report, and the registration
+  // protocol stays published either way.
   //
-  InstallLookupProtocol ();
+  Status = gBS->InstallMultipleProtocolInterfaces (
+                  &mPlatformAttributeDefaultsInstance.Handle,
+                  &gZelkPlatformDefaultAttributeProtocolGuid,
+                  &mPlatformAttributeDefaultsInstance.AttributeProtocol,
+                  NULL
+                  );
+  DEBUG ((DEBUG_VERBOSE, "Platform Attribute Defaults delayed protocol install %r.\n", Status));
 
   //
   // One publication is enough: later signals of the group must not reach us.
+  // Called directly, as the immediate path does, there is no event to close.
   //
-  gBS->CloseEvent (Event);
+  if (Event != NULL) {
+    gBS->CloseEvent (Event);
+  }
 }
 
 /**
@@ -185,7 +173,7 @@ PublishWithBuiltInTable (
   // The entry's status is the registration protocol's: a lookup protocol that
   // failed to install is traced, and the registration protocol still serves.
   //
-  InstallLookupProtocol ();
+  InstallPlatformDefaultAttributeProtocol (NULL, NULL);
 
   Status = InstallRegistrationProtocol ();
   DEBUG ((DEBUG_VERBOSE, "Platform Attribute Defaults protocol install %r.\n", Status));

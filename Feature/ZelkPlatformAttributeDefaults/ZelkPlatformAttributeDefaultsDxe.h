@@ -197,7 +197,7 @@ IsProductInDefaultOverrideList (
   Notification of the publish event: install the lookup protocol on the
   instance's handle, then close the event.
 
-  @param[in] Event    The publish event.
+  @param[in] Event    The publish event, or NULL when called directly.
   @param[in] Context  The instance record's address; not read.
 **/
 VOID

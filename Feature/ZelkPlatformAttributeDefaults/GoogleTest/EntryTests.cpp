@@ -86,6 +86,19 @@ TEST_F(EntryTest, FirstSignalPublishesTheLookupProtocolOnTheSameHandle) {
   ExpectTraces({});
 }
 
+// Called directly, as the immediate path does, the notification has no event
+// to close.
+TEST_F(EntryTest, NotificationCalledWithoutAnEventClosesNone) {
+  ASSERT_EQ(LoadDriver(), EFI_SUCCESS);
+  ClearTraces();
+
+  InstallPlatformDefaultAttributeProtocol(NULL, NULL);
+
+  EXPECT_EQ(fake_.CallCount(Service::CloseEvent), 0u);
+  EXPECT_EQ(fake_.HandlesWith(gZelkPlatformDefaultAttributeProtocolGuid).size(), 1u);
+  ExpectTraces({t::DelayedInstall("Success")});
+}
+
 // The publish notification runs at TPL_CALLBACK: a module that signals the
 // group from TPL_CALLBACK sees the lookup protocol only once it restores its
 // TPL, and a TPL_NOTIFY notification of the group runs before ours.

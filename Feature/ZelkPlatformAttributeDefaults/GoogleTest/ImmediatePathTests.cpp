@@ -35,6 +35,7 @@ TEST_F(ImmediatePathTest, PublishesBothProtocolsAtEntryLookupFirst) {
   EXPECT_TRUE(zelk::host::GuidEquals(protocols[1], gZelkPlatformDefaultTableRegistrationProtocolGuid));
   EXPECT_EQ(fake_.OpenEventCount(), 0u);
   EXPECT_EQ(fake_.CallCount(Service::CreateEventEx), 0u);
+  EXPECT_EQ(fake_.CallCount(Service::CloseEvent), 0u);
   EXPECT_EQ(mPlatformAttributeDefaultsInstance.Table, table_.Table());
   ExpectTraces({t::Loading(), t::DelayedInstall("Success"), t::ProtocolInstall("Success")});
 
