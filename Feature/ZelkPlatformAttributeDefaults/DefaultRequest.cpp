@@ -44,7 +44,7 @@ GetRunningProductName (
     return Status;
   }
 
-  if (PlatformInfo->ProductName == nullptr) {
+  if (PlatformInfo->ProductName == NULL) {
     return EFI_NOT_FOUND;
   }
 
@@ -75,7 +75,7 @@ AnswerFromRegisteredTable (
   IN  EFI_STATUS      NoTableStatus
   )
 {
-  if (mPlatformAttributeDefaultsInstance.Table == nullptr) {
+  if (mPlatformAttributeDefaultsInstance.Table == NULL) {
     return NoTableStatus;
   }
 
@@ -121,7 +121,7 @@ ZelkGetPlatformNvramDefaultAttributeValue (
 
   (VOID)This;
 
-  if ((AttributeName == nullptr) || (Size == nullptr) || (Value == nullptr)) {
+  if ((AttributeName == NULL) || (Size == NULL) || (Value == NULL)) {
     return EFI_INVALID_PARAMETER;
   }
 
@@ -151,7 +151,7 @@ ZelkGetPlatformNvramDefaultAttributeValue (
   //
   *Size  = OVERRIDE_VALUE_SIZE;
   *Value = AllocatePool (OVERRIDE_VALUE_SIZE);
-  if (*Value == nullptr) {
+  if (*Value == NULL) {
     return EFI_OUT_OF_RESOURCES;
   }
 

@@ -196,7 +196,7 @@ FindAttributeInSkuTable (
     LOOKUP_TRACE (TraceSteps, (DEBUG_VERBOSE, "Checking next attribute.\n"));
   }
 
-  return nullptr;
+  return NULL;
 }
 
 /**
@@ -239,7 +239,7 @@ PlatformAttributeDefaultLookup (
   TraceSteps = LOOKUP_TRACES_ENABLED ();
   LOOKUP_TRACE (TraceSteps, (DEBUG_VERBOSE, "Platform Attribute Default Lookup Entered.\n"));
 
-  if ((NamespaceGuid == nullptr) || (AttributeName == nullptr) || (Size == nullptr) || (Value == nullptr) || (Table == nullptr)) {
+  if ((NamespaceGuid == NULL) || (AttributeName == NULL) || (Size == NULL) || (Value == NULL) || (Table == NULL)) {
     LOOKUP_TRACE (TraceSteps, (DEBUG_VERBOSE, "Platform Attribute Default Invalid Parameter.\n"));
     return EFI_INVALID_PARAMETER;
   }
@@ -251,8 +251,8 @@ PlatformAttributeDefaultLookup (
 
   LOOKUP_TRACE (TraceSteps, (DEBUG_VERBOSE, "Searching for Attribute %s, SKU %x.\n    namespace %g.\n", AttributeName, SkuId, NamespaceGuid));
 
-  Match = nullptr;
-  for (SkuIndex = 0; (SkuIndex < Table->SkuTableCount) && (Match == nullptr); SkuIndex++) {
+  Match = NULL;
+  for (SkuIndex = 0; (SkuIndex < Table->SkuTableCount) && (Match == NULL); SkuIndex++) {
     SkuTable = &Table->SkuTables[SkuIndex];
     LOOKUP_TRACE (TraceSteps, (
       DEBUG_VERBOSE,
@@ -266,19 +266,19 @@ PlatformAttributeDefaultLookup (
       Match = FindAttributeInSkuTable (SkuTable, AttributeName, TraceSteps);
     }
 
-    if (Match == nullptr) {
+    if (Match == NULL) {
       LOOKUP_TRACE (TraceSteps, (DEBUG_VERBOSE, "Checking Next SKU Table\n"));
     }
   }
 
   Status = EFI_NOT_FOUND;
-  if (Match != nullptr) {
+  if (Match != NULL) {
     //
     // Not AllocateCopyPool: it asserts on a NULL source, and a table may give
     // an empty value no bytes at all.
     //
     Buffer = AllocatePool (Match->ValueSize);
-    if (Buffer == nullptr) {
+    if (Buffer == NULL) {
       Status = EFI_OUT_OF_RESOURCES;
     } else {
       CopyMem (Buffer, Match->Value, Match->ValueSize);

@@ -38,7 +38,7 @@ GetPlatformInfoRecord (
   // A platform may install the GUID without an interface, or an interface
   // without GetPlatformInfo: neither supplies a record.
   //
-  if ((PlatformInfoProtocol == nullptr) || (PlatformInfoProtocol->GetPlatformInfo == nullptr)) {
+  if ((PlatformInfoProtocol == NULL) || (PlatformInfoProtocol->GetPlatformInfo == NULL)) {
     return EFI_NOT_FOUND;
   }
 
@@ -46,9 +46,9 @@ GetPlatformInfoRecord (
   // The call's status says nothing reliable; the record is what counts, and a
   // platform that supplies none is treated like one without the protocol.
   //
-  Record = nullptr;
+  Record = NULL;
   PlatformInfoProtocol->GetPlatformInfo (&Record);
-  if (Record == nullptr) {
+  if (Record == NULL) {
     return EFI_NOT_FOUND;
   }
 

@@ -11,14 +11,6 @@
 
 #include "ZelkPlatformAttributeDefaultsDxe.h"
 
-//
-// The entry's status when the publish event cannot be created, whatever
-// CreateEventEx returned: the trace before it shows that status, and callers
-// of the entry see one documented failure for a driver that cannot wait for
-// its publication.
-//
-#define PUBLISH_EVENT_CREATION_FAILED  EFI_DEVICE_ERROR
-
 ///
 /// The driver's single instance, all zero when the image is loaded.
 ///
@@ -137,7 +129,7 @@ UninstallLookupProtocol (
 {
   EFI_STATUS  Status;
 
-  if (mPlatformAttributeDefaultsInstance.Handle == nullptr) {
+  if (mPlatformAttributeDefaultsInstance.Handle == NULL) {
     return;
   }
 
@@ -148,7 +140,7 @@ UninstallLookupProtocol (
                   NULL
                   );
   if (!EFI_ERROR (Status)) {
-    mPlatformAttributeDefaultsInstance.Handle = nullptr;
+    mPlatformAttributeDefaultsInstance.Handle = NULL;
   }
 }
 
@@ -193,7 +185,7 @@ PublishWithBuiltInTable (
   Publish the registration protocol now and arm the publish event group for
   the lookup protocol.
 
-  @retval PUBLISH_EVENT_CREATION_FAILED  The publish event could not be created.
+  @retval EFI_DEVICE_ERROR  The publish event could not be created.
   @return The status of the registration protocol's installation otherwise.
 **/
 STATIC
@@ -218,8 +210,12 @@ PublishOnSignal (
                   &PublishEvent
                   );
   DEBUG ((DEBUG_VERBOSE, "Creating event in group %r.\n    %g\n", Status, &gZelkPlatformDefaultAttributePublishEventGuid));
+  //
+  // Whatever CreateEventEx returned (the trace shows it), a driver that cannot
+  // wait for its publication fails with the one documented status.
+  //
   if (EFI_ERROR (Status)) {
-    return PUBLISH_EVENT_CREATION_FAILED;
+    return EFI_DEVICE_ERROR;
   }
 
   Status = InstallRegistrationProtocol ();
@@ -276,7 +272,7 @@ ZelkPlatformAttributeDefaultsEntryPoint (
   // Only EFI_SUCCESS hands a table over: a warning from the hook means no
   // built-in table, so this is not an !EFI_ERROR () test.
   //
-  BuiltInTable = nullptr;
+  BuiltInTable = NULL;
   if (GetBuiltInPlatformDefaultTable (&BuiltInTable) == EFI_SUCCESS) {
     return PublishWithBuiltInTable (BuiltInTable);
   }

@@ -11,12 +11,19 @@ extern "C" {
 #include <Library/BuiltInPlatformDefaultTableLib.h>
 }
 
+/**
+  Return the platform's built-in default table: this instance has none.
+
+  @param[out] Table  Set to NULL.
+
+  @retval EFI_NOT_FOUND  The platform has no built-in table.
+**/
 EFI_STATUS
 EFIAPI
 GetBuiltInPlatformDefaultTable (
   OUT CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  **Table
   )
 {
-  *Table = nullptr;
+  *Table = NULL;
   return EFI_NOT_FOUND;
 }
