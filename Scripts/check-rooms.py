@@ -42,6 +42,7 @@ ROOMS = [
     ("FirmwareBackEnd/", True),
     ("Include/", True),
     ("Library/", True),
+    ("Demo/SampleTableProvider/GoogleTest/", False),
     ("Demo/", True),
     ("Tests/Firmware/", True),
     ("Tests/HostSupport/", False),
@@ -73,6 +74,8 @@ MAY_INCLUDE = {
     "FirmwareBackEnd/": [],
     "Include/": [],
     "Library/": [],
+    # The sample provider's tests run its entry beside the driver.
+    "Demo/SampleTableProvider/GoogleTest/": HOST_TEST_SUPPORT,
     "Demo/": [],
     "Tests/Firmware/": ["FirmwareBackEnd/Include/"],
     "Tests/HostSupport/": ["HostBackEnd/", DRIVER_PRIVATE_HEADER],

@@ -139,10 +139,10 @@ SignalPublishGroup (
   @param[in] SystemTable  The UEFI system table.
 
   @retval EFI_SUCCESS    The table is registered; the driver stays resident,
-                         and with it the table.
+                         and with it the table, even when the signal failed.
   @retval EFI_NOT_FOUND  The defaults driver is not loaded (its .inf's Depex
                          prevents that in a platform build).
-  @retval Others         The registration or the signal failed.
+  @retval Others         The registration failed.
 **/
 extern "C"
 EFI_STATUS
@@ -174,7 +174,13 @@ SampleTableProviderEntryPoint (
   // This platform has no other module that decides when lookups may start:
   // the provider publishes as soon as its table is in.
   //
+  // From here on the entry succeeds. The defaults driver holds a pointer into
+  // this image, and a failed entry makes the firmware unload the image: the
+  // next lookup would read freed memory. Withdrawing the table before failing
+  // would leave the platform without defaults; staying resident keeps them,
+  // and any later signal of the group still publishes the lookup protocol.
+  //
   Status = SignalPublishGroup ();
-  DEBUG ((DEBUG_INFO, "SampleTableProvider: signalled the publish group: %r\n", Status));
-  return Status;
+  DEBUG ((EFI_ERROR (Status) ? DEBUG_ERROR : DEBUG_INFO, "SampleTableProvider: signalled the publish group: %r\n", Status));
+  return EFI_SUCCESS;
 }
