@@ -5,17 +5,15 @@
 
 #include <memory>
 
+#include "DriverLoader.h"
 #include "FakeBootServices.h"
 #include "HostDebugLog.h"
 
 extern "C" {
 #include <Guid/ZelkPlatformDefaultAttributePublishEvent.h>
-#include <Library/BaseMemoryLib.h>
 #include <Library/DebugLib.h>
 #include <Library/UefiBootServicesTableLib.h>
-#include <Library/UefiDriverEntryPoint.h>
 #include <Protocol/ZelkPlatformDefaultTableRegistration.h>
-#include "ZelkPlatformAttributeDefaultsDxe.h"
 }
 
 namespace zelk::bench {
@@ -74,12 +72,10 @@ BenchmarkPlatform::BenchmarkPlatform() { Fake().Reset(); }
 PLATFORM_DEFAULT_ATTRIBUTE_PROTOCOL *BenchmarkPlatform::LoadDriverWithTable(const PLATFORM_DEFAULT_ATTRIBUTE_TABLE *table) {
   zelk::host::FakeBootServices &fake = Fake();
   fake.Reset();
-  // As when firmware has just loaded the image.
-  ZeroMem(&mPlatformAttributeDefaultsInstance, sizeof(mPlatformAttributeDefaultsInstance));
   driverLoaded_ = false;
   loadedTable_ = table;
 
-  if (EFI_ERROR(_ModuleEntryPoint(fake.CreateImageHandle(), fake.SystemTable())) ||
+  if (EFI_ERROR(zelk::host::LoadDriverImage(fake)) ||
       EFI_ERROR(fake.SignalGroup(gZelkPlatformDefaultAttributePublishEventGuid))) {
     return nullptr;
   }

@@ -9,8 +9,9 @@
 
 extern "C" {
 #include <Library/UefiBootServicesTableLib.h>
-#include "ZelkPlatformAttributeDefaultsDxe.h"
 }
+
+#include "DriverLoader.h"
 
 namespace zelk::bench {
 
@@ -49,7 +50,7 @@ PreparedLookup::PreparedLookup(const LookupCase &lookupCase)
 }
 
 EFI_STATUS PreparedLookup::PlatformAttributeDefaultLookupCall(UINT16 *size, VOID **value) const {
-  return PlatformAttributeDefaultLookup(table_.Table(), nameSpace_, kBenchmarkSkuId, name_, size, value);
+  return zelk::host::DriverTableLookup(table_.Table(), nameSpace_, kBenchmarkSkuId, name_, size, value);
 }
 
 EFI_STATUS PreparedLookup::ReferenceCall(UINT16 *size, VOID **value) const {

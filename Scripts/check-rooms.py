@@ -27,10 +27,12 @@ ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
 
 DRIVER = "Feature/ZelkPlatformAttributeDefaults/"
 DRIVER_PRIVATE_HEADER = DRIVER + "ZelkPlatformAttributeDefaultsDxe.h"
+DRIVER_HOST_LOADER = DRIVER + "HostLoader/"
 
 # Rooms, most specific first: (prefix, ships in an image).
 ROOMS = [
     (DRIVER + "GoogleTest/", False),
+    (DRIVER_HOST_LOADER, False),
     (DRIVER, True),
     ("EdkIIStandIn/Library/BasePrintLib/GoogleTest/", False),
     ("EdkIIStandIn/Library/DebugLib/GoogleTest/", False),
@@ -57,10 +59,14 @@ SHIPPING_INCLUDE_DIRS = ["Include/", "EdkIIStandIn/Include/", "FirmwareBackEnd/I
 # What each room may include, besides its own files; the public headers and
 # the stand-in's headers are open to every room.
 OPEN_TO_ALL = ["Include/", "EdkIIStandIn/Include/"]
-HOST_TEST_SUPPORT = ["HostBackEnd/", "Tests/HostSupport/", DRIVER_PRIVATE_HEADER]
+# Host code loads the driver through its host loader; only the module's own
+# tests and the loader see the private header.
+HOST_DRIVER_USERS = ["HostBackEnd/", DRIVER_HOST_LOADER]
+HOST_TEST_SUPPORT = HOST_DRIVER_USERS + ["Tests/HostSupport/"]
 MAY_INCLUDE = {
     DRIVER: [],
-    DRIVER + "GoogleTest/": HOST_TEST_SUPPORT,
+    DRIVER + "GoogleTest/": HOST_TEST_SUPPORT + [DRIVER_PRIVATE_HEADER],
+    DRIVER_HOST_LOADER: ["HostBackEnd/", DRIVER_PRIVATE_HEADER],
     # The print library asserts through the debug library: its tests read the
     # assertion reports that the host back end records.
     "EdkIIStandIn/Library/BasePrintLib/GoogleTest/": ["HostBackEnd/"],
@@ -78,10 +84,10 @@ MAY_INCLUDE = {
     "Demo/SampleTableProvider/GoogleTest/": HOST_TEST_SUPPORT,
     "Demo/": [],
     "Tests/Firmware/": ["FirmwareBackEnd/Include/"],
-    "Tests/HostSupport/": ["HostBackEnd/", DRIVER_PRIVATE_HEADER],
-    "Tests/Fuzz/": ["HostBackEnd/", DRIVER_PRIVATE_HEADER],
-    "Benchmarks/": ["HostBackEnd/", DRIVER_PRIVATE_HEADER],
-    "Tools/ZelkDefaults/": ["HostBackEnd/", DRIVER_PRIVATE_HEADER],
+    "Tests/HostSupport/": HOST_DRIVER_USERS,
+    "Tests/Fuzz/": HOST_DRIVER_USERS,
+    "Benchmarks/": HOST_DRIVER_USERS,
+    "Tools/ZelkDefaults/": HOST_DRIVER_USERS,
 }
 
 SPDX = "SPDX-License-Identifier: BSD-2-Clause-Patent"

@@ -4,13 +4,11 @@
   sources share.
 
   No public header and no other firmware module includes it. Besides the
-  module's own sources, these rooms do: the driver's host tests and their
-  harness (Tests/HostSupport) and the fuzzer (Tests/Fuzz), which load the
-  driver on the boot-services fake and read its instance record; the
-  benchmarks, which call the table lookup directly; zelk-defaults
-  (Tools/ZelkDefaults), which answers queries with the driver's own code; and
-  the module's AutoGen part (EdkIIStandIn/AutoGen), which calls the entry
-  point. A change here is a change for all of them.
+  module's own sources, only these do: its host tests (GoogleTest/), which
+  read the instance record; its host loader (HostLoader/), through which the
+  host suites, the fuzzer, the benchmarks and zelk-defaults load the driver
+  and see what they check of its state; and the module's AutoGen part
+  (EdkIIStandIn/AutoGen), which calls the entry point.
 
   Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
   SPDX-License-Identifier: BSD-2-Clause-Patent

@@ -8,17 +8,15 @@ extern "C" {
 #include <Guid/ZelkPlatformDefaultAttributePublishEvent.h>
 #include <Library/DebugLib.h>
 #include <Library/UefiBootServicesTableLib.h>
-#include <Library/UefiDriverEntryPoint.h>
 #include <Protocol/ZelkPlatformDefaultAttribute.h>
 #include <Protocol/ZelkPlatformDefaultTableRegistration.h>
-#include "ZelkPlatformAttributeDefaultsDxe.h"
 }
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
+#include "DriverLoader.h"
 #include "FakeBootServices.h"
 #include "HostDebugLog.h"
 #include "PlatformInfoSubstitute.h"
@@ -117,8 +115,6 @@ class Boot {
     host::SetDebugPropertyMask(static_cast<UINT8>((scenario_.debug.printSwitch ? DEBUG_PROPERTY_DEBUG_PRINT_ENABLED : 0) |
                                                   (scenario_.debug.assertionChecks ? DEBUG_PROPERTY_DEBUG_ASSERT_ENABLED : 0)));
     host::SetDebugLevelMask(scenario_.debug.levelMask);
-    // The image has just been loaded: its static instance record is all zero.
-    std::memset(&mPlatformAttributeDefaultsInstance, 0, sizeof(mPlatformAttributeDefaultsInstance));
     Expect(platformInfo_.Apply(scenario_.platformInfo), "the platform-information substitute could not be installed");
     SetBuiltInTableHookAnswer();
   }
@@ -161,15 +157,15 @@ class Boot {
     FakeBootServices &fake = Fake();
     host::ClearDebugMessages();
     ArmEntryFault();
-    EFI_STATUS status = _ModuleEntryPoint(fake.CreateImageHandle(), fake.SystemTable());
+    EFI_STATUS status = host::LoadDriverImage(fake);
     fake.ClearFaults();
 
     Prediction expected = model_.Enter();
     ExpectStatus(status, expected.status, "the entry");
     ExpectTraces(expected.traces);
     if (model_.Resident()) {
-      Expect(mPlatformAttributeDefaultsInstance.SkuId == model_.SkuId(),
-             "the SKU read at entry is " + traces::Hex(mPlatformAttributeDefaultsInstance.SkuId) +
+      Expect(host::DriverSkuId() == model_.SkuId(),
+             "the SKU read at entry is " + traces::Hex(host::DriverSkuId()) +
                  ", the model says " + traces::Hex(model_.SkuId()));
     }
     CheckInvariants();
@@ -180,7 +176,7 @@ class Boot {
     EFI_STATUS located =
         gBS->LocateProtocol(&gZelkPlatformDefaultTableRegistrationProtocolGuid, nullptr, (VOID **)&registration);
     ExpectStatus(located, EFI_SUCCESS, "locating the registration protocol");
-    Expect(registration == &mPlatformAttributeDefaultsInstance.Registration,
+    Expect(registration == host::DriverRegistrationInterface(),
            "the registration protocol is not the instance's own interface");
     EFI_STATUS status = registration->RegisterTable(registration, op.table ? tables_.Table(*op.table) : nullptr);
     Prediction expected = model_.Register(op);
@@ -214,9 +210,9 @@ class Boot {
     EFI_STATUS located = gBS->LocateProtocol(&gZelkPlatformDefaultAttributeProtocolGuid, nullptr, (VOID **)&lookup);
     ExpectStatus(located, model_.LookupPublished() ? EFI_SUCCESS : EFI_NOT_FOUND, "locating the lookup protocol");
     if (!model_.LookupPublished()) {
-      return &mPlatformAttributeDefaultsInstance.AttributeProtocol;
+      return host::DriverLookupInterface();
     }
-    Expect(lookup == &mPlatformAttributeDefaultsInstance.AttributeProtocol,
+    Expect(lookup == host::DriverLookupInterface(),
            "the lookup protocol is not the instance's own interface");
     return lookup;
   }

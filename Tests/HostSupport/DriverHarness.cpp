@@ -6,9 +6,7 @@
 #include <cstdint>
 
 extern "C" {
-#include <Library/BaseMemoryLib.h>
 #include <Library/UefiBootServicesTableLib.h>
-#include <Library/UefiDriverEntryPoint.h>
 }
 
 namespace zelk::test {
@@ -34,7 +32,6 @@ void DriverTest::SetUp() {
   fake_.Reset();
   zelk::host::ResetDebugLog();
   PlatformInfoFake::Reset();
-  ZeroMem(&mPlatformAttributeDefaultsInstance, sizeof(mPlatformAttributeDefaultsInstance));
   imageHandle_ = nullptr;
 }
 
@@ -44,8 +41,7 @@ void DriverTest::TearDown() {
 }
 
 EFI_STATUS DriverTest::LoadDriver() {
-  imageHandle_ = fake_.CreateImageHandle();
-  return _ModuleEntryPoint(imageHandle_, fake_.SystemTable());
+  return zelk::host::LoadDriverImage(fake_, &imageHandle_);
 }
 
 PLATFORM_DEFAULT_TABLE_REGISTRATION_PROTOCOL *DriverTest::Registration() const {
@@ -110,7 +106,7 @@ Answer DriverTest::Ask(const EFI_GUID *nameSpace, const CHAR16 *name) {
 Answer DriverTest::AskTable(const PLATFORM_DEFAULT_ATTRIBUTE_TABLE *table, const EFI_GUID *nameSpace, UINT16 skuId,
                             const CHAR16 *name) {
   return Collect([&](UINT16 *size, VOID **value) {
-    return PlatformAttributeDefaultLookup(table, nameSpace, skuId, name, size, value);
+    return zelk::host::DriverTableLookup(table, nameSpace, skuId, name, size, value);
   });
 }
 

@@ -1,6 +1,5 @@
-// The fixture of every driver test: a fresh boot-services fake, a clean debug
-// log, and the driver's instance record all zero, as when firmware has just
-// loaded the image. Helpers load the driver, reach its protocols and ask for
+// The fixture of every driver test: a fresh boot-services fake and a clean
+// debug log; the driver loads through the host loader, as a fresh image. Helpers load the driver, reach its protocols and ask for
 // defaults the way consumer modules do.
 //
 // Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
@@ -15,7 +14,6 @@ extern "C" {
 #include <Library/UefiBootServicesTableLib.h>
 #include <Protocol/ZelkPlatformDefaultAttribute.h>
 #include <Protocol/ZelkPlatformDefaultTableRegistration.h>
-#include "ZelkPlatformAttributeDefaultsDxe.h"
 }
 
 #include <gmock/gmock.h>
@@ -24,6 +22,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "DriverLoader.h"
 #include "FakeBootServices.h"
 #include "HostDebugLog.h"
 #include "PlatformInfoFake.h"
@@ -56,7 +55,7 @@ class DriverTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Runs the image's standard entry as firmware does after loading it.
+  // Loads the image and runs its standard entry, as firmware does.
   EFI_STATUS LoadDriver();
   EFI_HANDLE ImageHandle() const { return imageHandle_; }
 

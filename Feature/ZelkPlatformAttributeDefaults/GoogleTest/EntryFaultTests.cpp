@@ -8,6 +8,10 @@
 
 #include "DriverHarness.h"
 
+extern "C" {
+#include "../ZelkPlatformAttributeDefaultsDxe.h"
+}
+
 namespace zelk::test {
 namespace {
 

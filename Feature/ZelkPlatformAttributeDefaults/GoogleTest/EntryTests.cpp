@@ -9,6 +9,7 @@
 #include "ExpectedTraces.h"
 
 extern "C" {
+#include "../ZelkPlatformAttributeDefaultsDxe.h"
 #include <Protocol/DebugMask.h>
 #include <Library/BuiltInPlatformDefaultTableLib.h>
 }

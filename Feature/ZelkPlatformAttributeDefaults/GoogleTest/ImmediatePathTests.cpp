@@ -5,6 +5,10 @@
 // SPDX-License-Identifier: BSD-2-Clause-Patent
 
 #include "DriverHarness.h"
+
+extern "C" {
+#include "../ZelkPlatformAttributeDefaultsDxe.h"
+}
 #include "ExpectedTraces.h"
 #include "TestBuiltInPlatformDefaultTableLib.h"
 

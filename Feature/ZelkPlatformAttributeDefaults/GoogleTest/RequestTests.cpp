@@ -7,6 +7,10 @@
 #include <set>
 
 #include "DriverHarness.h"
+
+extern "C" {
+#include "../ZelkPlatformAttributeDefaultsDxe.h"
+}
 #include "ExpectedTraces.h"
 
 namespace zelk::test {

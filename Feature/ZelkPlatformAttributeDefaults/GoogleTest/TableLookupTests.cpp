@@ -10,6 +10,10 @@
 #include <cstring>
 
 #include "DriverHarness.h"
+
+extern "C" {
+#include "../ZelkPlatformAttributeDefaultsDxe.h"
+}
 #include "ExpectedTraces.h"
 
 namespace zelk::test {

@@ -7,6 +7,10 @@
 // pointer.
 
 #include "DriverHarness.h"
+
+extern "C" {
+#include "../ZelkPlatformAttributeDefaultsDxe.h"
+}
 #include "ExpectedTraces.h"
 
 #include <functional>

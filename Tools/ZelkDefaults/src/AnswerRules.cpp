@@ -7,13 +7,10 @@
 
 #include "AnswerRules.h"
 
-extern "C" {
-#include "ZelkPlatformAttributeDefaultsDxe.h"
-}
-
 #include <algorithm>
 #include <cctype>
 
+#include "DriverLoader.h"
 #include "FindingOutput.h"
 #include "Utf16Text.h"
 
@@ -157,9 +154,10 @@ bool AskOverride(DriverSession &session, const EFI_GUID &nameSpace, const std::u
 
 bool IsListedProduct(const std::u16string &product) {
   const std::u16string bounded = product.substr(0, kProductNameBound);
-  for (size_t index = 0; mProductOverrideList[index][0] != 0; ++index) {
+  const CHAR16 *const *overrides = zelk::host::DriverProductOverrideList();
+  for (size_t index = 0; overrides[index][0] != 0; ++index) {
     std::u16string entry;
-    for (const CHAR16 *unit = mProductOverrideList[index]; *unit != 0 && entry.size() < kProductNameBound; ++unit) {
+    for (const CHAR16 *unit = overrides[index]; *unit != 0 && entry.size() < kProductNameBound; ++unit) {
       entry += static_cast<char16_t>(*unit);
     }
     if (entry == bounded) {

@@ -5,16 +5,13 @@
 
 extern "C" {
 #include <Guid/ZelkPlatformDefaultAttributePublishEvent.h>
-#include <Library/BaseMemoryLib.h>
 #include <Library/PrintLib.h>
-#include <Library/UefiDriverEntryPoint.h>
 #include <Protocol/ZelkPlatformDefaultAttribute.h>
 #include <Protocol/ZelkPlatformDefaultTableRegistration.h>
 #include <Protocol/ZelkPlatformInfo.h>
-
-#include "ZelkPlatformAttributeDefaultsDxe.h"
 }
 
+#include "DriverLoader.h"
 #include "FakeBootServices.h"
 #include "HostDebugLog.h"
 
@@ -59,7 +56,6 @@ DriverSession::~DriverSession() = default;
 EFI_STATUS DriverSession::Boot(const PlatformIdentity &platform) {
   fake_->Reset();
   zelk::host::ResetDebugLog();
-  ZeroMem(&mPlatformAttributeDefaultsInstance, sizeof(mPlatformAttributeDefaultsInstance));
 
   SimulatedPlatform &simulated = Platform();
   simulated.record = PLATFORM_INFO{};
@@ -75,8 +71,7 @@ EFI_STATUS DriverSession::Boot(const PlatformIdentity &platform) {
     return status;
   }
 
-  EFI_HANDLE imageHandle = fake_->CreateImageHandle();
-  return _ModuleEntryPoint(imageHandle, fake_->SystemTable());
+  return zelk::host::LoadDriverImage(*fake_);
 }
 
 EFI_STATUS DriverSession::Register(const PLATFORM_DEFAULT_ATTRIBUTE_TABLE *table) {

@@ -1,8 +1,8 @@
 // Boots the real driver on the host's boot-services fake, as firmware would
 // on a platform with a given product name and SKU, and asks it for defaults
 // through its published protocols. Each Boot starts from an image just
-// loaded: a clean fake, a clean debug log and the driver's instance record
-// all zero, since the driver reads the SKU once at entry.
+// loaded (the host loader's fresh image) on a clean fake with a clean debug
+// log, since the driver reads the SKU once at entry.
 //
 // Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 // SPDX-License-Identifier: BSD-2-Clause-Patent

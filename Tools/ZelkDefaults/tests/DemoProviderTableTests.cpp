@@ -8,13 +8,13 @@
 
 extern "C" {
 #include <Library/UefiBootServicesTableLib.h>
-#include "ZelkPlatformAttributeDefaultsDxe.h"
 
 EFI_STATUS EFIAPI SampleTableProviderEntryPoint(IN EFI_HANDLE ImageHandle, IN EFI_SYSTEM_TABLE *SystemTable);
 }
 
 #include <gtest/gtest.h>
 
+#include "DriverLoader.h"
 #include "DriverSession.h"
 #include "InMemoryTable.h"
 #include "RoundTrip.h"
@@ -33,7 +33,7 @@ TEST(DemoProviderTableTest, SampleProviderRegistersTheTableOfSampleTableYaml) {
   // The provider finds the registration protocol, registers and signals.
   ASSERT_EQ(session.Boot(PlatformIdentity{std::nullopt, 2}), EFI_SUCCESS);
   ASSERT_EQ(SampleTableProviderEntryPoint(gImageHandle, gST), EFI_SUCCESS);
-  const PLATFORM_DEFAULT_ATTRIBUTE_TABLE *providerTable = mPlatformAttributeDefaultsInstance.Table;
+  const PLATFORM_DEFAULT_ATTRIBUTE_TABLE *providerTable = zelk::host::DriverRegisteredTable();
   ASSERT_NE(providerTable, nullptr);
   ASSERT_TRUE(session.Ask(fromYaml.Table()->SkuTables[0].Namespace[0], u"Turbo").lookupProtocolFound);
 
