@@ -44,7 +44,7 @@ TEST_F(SampleTableProviderTest, RegistersItsTableAndPublishes) {
 
 TEST_F(SampleTableProviderTest, WithoutTheDriverItFailsAndRegistersNothing) {
   EXPECT_EQ(StartProvider(), EFI_NOT_FOUND);
-  EXPECT_EQ(mPlatformAttributeDefaultsInstance.Table, nullptr);
+  EXPECT_EQ(zelk::host::DriverRegisteredTable(), nullptr);
   EXPECT_EQ(fake_.OpenEventCount(), 0u);
 }
 
@@ -66,7 +66,7 @@ TEST_P(SampleTableProviderSignalFaultTest, StaysResidentWithItsTableRegistered) 
 
   EXPECT_EQ(StartProvider(), EFI_SUCCESS);
 
-  EXPECT_NE(mPlatformAttributeDefaultsInstance.Table, nullptr);
+  EXPECT_NE(zelk::host::DriverRegisteredTable(), nullptr);
   EXPECT_EQ(LookupProtocol(), nullptr);
   // Only the driver's publish event is left; the provider closed its own.
   EXPECT_EQ(fake_.OpenEventCount(), 1u);
