@@ -5,7 +5,7 @@ configuration), and the shapes of every line the driver can trace.
 
 Steps are named by the test application's markers on COM1; a step's lines are
 everything the driver wrote between its marker and the next one. Steps not
-listed here are still checked against DRIVER_TRACE_PATTERNS.
+listed here are still checked against TRACE_PATTERNS.
 """
 
 import re
@@ -14,6 +14,7 @@ GROUP = "6272382E-0E89-4CFC-8918-18425BF92537"
 NS_A = "1B2E3F40-5A6B-4C7D-8E9F-A0B1C2D3E4F5"
 NS_B = "7C1D2E3F-4A5B-4D6E-9F80-716253443526"
 NS_UNKNOWN = "00C0FFEE-0000-4000-8000-000000000001"
+NS_SAMPLE_SETUP = "3F8E2A61-94C7-4B1D-A0E5-7C2B9D4F1E36"
 
 REQUEST = "ZelkGetPlatformNvramDefaultAttributeValue()"
 LIST = "IsProductInDefaultOverrideList()"
@@ -44,6 +45,11 @@ DRIVER_TRACE_PATTERNS = [re.compile(pattern) for pattern in (
     re.escape(REQUEST) + r": Overriding Default set to Enabled",
     re.escape(REQUEST) + r": NOT Overriding Default",
 )]
+
+# Every line the sample table provider traces, for the scenarios that start it.
+SAMPLE_PROVIDER_TRACE_PATTERNS = [re.compile(r"SampleTableProvider: .+")]
+
+TRACE_PATTERNS = DRIVER_TRACE_PATTERNS + SAMPLE_PROVIDER_TRACE_PATTERNS
 
 EVENT_PATH_LOAD = [
     "Platform Attribute Defaults Loading ....",
@@ -285,6 +291,20 @@ EXPECTED_STEPS = {
                                         "Attribute: LastOne, with Default Last.", NEXT_ATTRIBUTE,
                                         NEXT_SKU,
                                         NOT_FOUND_EXIT],
+    },
+    # The provider's signal fails: it stays, and the group's next signal
+    # publishes the lookup protocol with its table.
+    "sample-provider": {
+        "load": EVENT_PATH_LOAD,
+        "provider-signal-fails": ["SampleTableProvider: registered 3 SKU tables: Success",
+                                  "SampleTableProvider: signalled the publish group: Out of Resources"],
+        "signal": DELAYED_INSTALL,
+        "lookup:sample:Setup/Turbo": [ENTERED, *searching("Turbo", "2", NS_SAMPLE_SETUP),
+                                      *sku_table("Only", "2", NS_SAMPLE_SETUP),
+                                      "Start checking attributes for SKU 2.",
+                                      "Attribute: Turbo, with Default Disabled.",
+                                      "Found Turbo default value Disabled.",
+                                      SUCCESS_EXIT],
     },
     "immediate-path-failures": {
         "registration-install-fails": ["Platform Attribute Defaults Loading ....",

@@ -5,7 +5,8 @@
 
 The ESP of the boot is a folder: the test application as \\EFI\\BOOT\\BOOTX64.EFI
 (the firmware's boot manager starts it at once), the driver image under test
-as \\EFI\\Zelk\\ZelkPlatformAttributeDefaultsDxe.efi, the scenario's name in
+as \\EFI\\Zelk\\ZelkPlatformAttributeDefaultsDxe.efi, the sample table provider
+(when given) as \\EFI\\Zelk\\SampleTableProvider.efi, the scenario's name in
 \\zelk-scenario.txt, and in \\zelk-debug-mask.txt whether the driver image
 carries the debug mask protocol (ours do; an image built in EDK II with
 MdePkg's base DebugPrintErrorLevelLib does not). QEMU ends when the
@@ -16,7 +17,7 @@ application's results, one "PASS name" or "FAIL name: details" line per check
 and a final "DONE passed=N failed=M"; COM1 carries the firmware's console (with
 terminal escape sequences), the application's step markers and the driver's
 traces. In the debug configuration every trace line between markers must be
-one the driver can emit, and the steps listed in expected_traces.py must
+one the driver (or the sample table provider) can emit, and the steps listed in expected_traces.py must
 carry exactly the lines listed there; in the release configuration no step
 may carry any trace at all.
 """
@@ -37,14 +38,17 @@ import ovmf_qemu  # noqa: E402
 OVMF_CODE = "/usr/share/OVMF/OVMF_CODE_4M.fd"
 OVMF_VARS = "/usr/share/OVMF/OVMF_VARS_4M.fd"
 DRIVER_ESP_PATH = os.path.join("EFI", "Zelk", "ZelkPlatformAttributeDefaultsDxe.efi")
+SAMPLE_PROVIDER_ESP_PATH = os.path.join("EFI", "Zelk", "SampleTableProvider.efi")
 MARKER = "@@ZELK-STEP "
 
 
-def prepare_esp(esp, app, driver, scenario, debug_mask):
+def prepare_esp(esp, app, driver, sample_provider, scenario, debug_mask):
     os.makedirs(os.path.join(esp, "EFI", "BOOT"))
     os.makedirs(os.path.join(esp, "EFI", "Zelk"))
     shutil.copyfile(app, os.path.join(esp, "EFI", "BOOT", "BOOTX64.EFI"))
     shutil.copyfile(driver, os.path.join(esp, DRIVER_ESP_PATH))
+    if sample_provider:
+        shutil.copyfile(sample_provider, os.path.join(esp, SAMPLE_PROVIDER_ESP_PATH))
     with open(os.path.join(esp, "zelk-scenario.txt"), "w", encoding="ascii") as scenario_file:
         scenario_file.write(scenario + "\n")
     with open(os.path.join(esp, "zelk-debug-mask.txt"), "w", encoding="ascii") as debug_mask_file:
@@ -113,7 +117,7 @@ def check_traces(scenario, config, steps):
                 failures.append(f"step {name}: a release image traced {printed!r}")
             continue
         for line in lines:
-            if not any(pattern.fullmatch(line) for pattern in expected_traces.DRIVER_TRACE_PATTERNS):
+            if not any(pattern.fullmatch(line) for pattern in expected_traces.TRACE_PATTERNS):
                 failures.append(f"step {name}: not a driver trace line: {line!r}")
 
     if config == "debug":
@@ -162,6 +166,7 @@ def main():
     parser.add_argument("--config", choices=("debug", "release"), required=True)
     parser.add_argument("--app", required=True, help="the test application image")
     parser.add_argument("--driver", required=True, help="the driver image under test")
+    parser.add_argument("--sample-provider", help="the sample table provider image, for the scenarios that start it")
     parser.add_argument("--debug-mask", choices=("installed", "absent"), default="installed",
                         help="whether the driver image carries the debug mask protocol (default: installed)")
     parser.add_argument("--work-dir", help="folder for the ESP and logs (default: a new temporary folder)")
@@ -183,7 +188,8 @@ def main():
     else:
         work_dir = tempfile.mkdtemp(prefix=f"zelk-{arguments.scenario}-")
     esp = os.path.join(work_dir, "esp")
-    prepare_esp(esp, arguments.app, arguments.driver, arguments.scenario, arguments.debug_mask)
+    prepare_esp(esp, arguments.app, arguments.driver, arguments.sample_provider, arguments.scenario,
+                arguments.debug_mask)
 
     exit_code, seconds, serial_text, results_text = boot(work_dir, esp, arguments.timeout)
 

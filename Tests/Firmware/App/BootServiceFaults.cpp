@@ -1,7 +1,9 @@
 /** @file
   Boot-service failures injected in real firmware: entries of the firmware's
   own boot-services table are wrapped while the application makes one call
-  into the driver (its entry, or one lookup), and restored right after.
+  into the image under test (the driver's entry or one lookup, or the sample
+  table provider's entry), and restored right after. The wrappers call that
+  image "the driver".
 
   A wrapper fails a call only when it comes from inside the driver's image,
   and only once; every other caller (the firmware's own drivers in their
@@ -336,42 +338,43 @@ UnwrapBootServices (
 }
 
 EFI_STATUS
-StartDriverUnderFault (
+StartImageUnderFault (
+  IN  CONST CHAR16               *Path,
   IN  CONST CHAR8                *Step,
   IN  BOOT_SERVICE_FAULT         Fault,
   IN  EFI_STATUS                 FaultStatus,
   IN  CONST EFI_GUID             *FaultProtocol OPTIONAL,
-  OUT EFI_HANDLE                 *DriverImage,
+  OUT EFI_HANDLE                 *Image,
   OUT DRIVER_BOOT_SERVICE_CALLS  *Calls
   )
 {
   EFI_STATUS                Status;
-  EFI_DEVICE_PATH_PROTOCOL  *DriverPath;
-  EFI_HANDLE                Image;
+  EFI_DEVICE_PATH_PROTOCOL  *ImagePath;
+  EFI_HANDLE                Loaded;
 
   ZeroMem (Calls, sizeof (*Calls));
-  *DriverImage = NULL;
-  Status       = BuildFileDevicePathOnOwnVolume (TEST_DRIVER_PATH, &DriverPath);
+  *Image = NULL;
+  Status = BuildFileDevicePathOnOwnVolume (Path, &ImagePath);
   if (EFI_ERROR (Status)) {
     return Status;
   }
 
-  Image  = NULL;
-  Status = gBS->LoadImage (FALSE, gImageHandle, DriverPath, NULL, 0, &Image);
-  gBS->FreePool (DriverPath);
+  Loaded = NULL;
+  Status = gBS->LoadImage (FALSE, gImageHandle, ImagePath, NULL, 0, &Loaded);
+  gBS->FreePool (ImagePath);
   if (EFI_ERROR (Status)) {
     return Status;
   }
 
   MarkStep (Step);
-  WrapBootServicesForDriver (Image, Fault, FaultStatus, FaultProtocol);
-  Status = gBS->StartImage (Image, NULL, NULL);
+  WrapBootServicesForDriver (Loaded, Fault, FaultStatus, FaultProtocol);
+  Status = gBS->StartImage (Loaded, NULL, NULL);
   UnwrapBootServices (Calls);
   //
   // The firmware unloads an image whose entry failed: its handle is gone.
   //
   if (!EFI_ERROR (Status)) {
-    *DriverImage = Image;
+    *Image = Loaded;
   }
 
   return Status;

@@ -31,7 +31,8 @@ STATIC CONST TEST_SCENARIO  mScenarios[] = {
   { "immediate-path",          RunImmediatePathScenario        },
   { "event-path-failures",     RunEventPathFailureScenario     },
   { "immediate-path-failures", RunImmediatePathFailureScenario },
-  { "unusable-platform-info",  RunUnusablePlatformInfoScenario }
+  { "unusable-platform-info",  RunUnusablePlatformInfoScenario },
+  { "sample-provider",         RunSampleProviderScenario       }
 };
 
 /**

@@ -35,6 +35,11 @@
 #define TEST_DRIVER_PATH  TEST_UTF16 ("\\EFI\\Zelk\\ZelkPlatformAttributeDefaultsDxe.efi")
 
 ///
+/// Where the host puts the sample table provider, for the scenarios that start it.
+///
+#define TEST_SAMPLE_PROVIDER_PATH  TEST_UTF16 ("\\EFI\\Zelk\\SampleTableProvider.efi")
+
+///
 /// The file on the application's volume that names the scenario to run.
 ///
 #define TEST_SCENARIO_PATH  TEST_UTF16 ("\\zelk-scenario.txt")
@@ -460,26 +465,29 @@ UnwrapBootServices (
   );
 
 /**
-  Load the driver under test and start it with the boot services wrapped for
-  the duration of its entry. The step marker goes out before the entry runs.
+  Load an image from the application's volume and start it with the boot
+  services wrapped for the duration of its entry: the faults and the records
+  concern that image's calls. The step marker goes out before the entry runs.
 
+  @param[in]  Path           Path of the image on the volume.
   @param[in]  Step           Name of the step that the entry's traces belong to.
   @param[in]  Fault          The call to fail, or BootServiceFaultNone.
   @param[in]  FaultStatus    The status the failed call returns.
   @param[in]  FaultProtocol  For BootServiceFaultInstallProtocol: the protocol.
-  @param[out] DriverImage    Receives the image handle when the entry succeeded,
+  @param[out] Image          Receives the image handle when the entry succeeded,
                              NULL otherwise (the firmware unloaded the image).
-  @param[out] Calls          Receives the driver's recorded calls.
+  @param[out] Calls          Receives the image's recorded calls.
 
   @return The status of StartImage (the entry's), or of loading the image.
 **/
 EFI_STATUS
-StartDriverUnderFault (
+StartImageUnderFault (
+  IN  CONST CHAR16               *Path,
   IN  CONST CHAR8                *Step,
   IN  BOOT_SERVICE_FAULT         Fault,
   IN  EFI_STATUS                 FaultStatus,
   IN  CONST EFI_GUID             *FaultProtocol OPTIONAL,
-  OUT EFI_HANDLE                 *DriverImage,
+  OUT EFI_HANDLE                 *Image,
   OUT DRIVER_BOOT_SERVICE_CALLS  *Calls
   );
 
@@ -524,5 +532,10 @@ RunImmediatePathFailureScenario (
 
 VOID
 RunUnusablePlatformInfoScenario (
+  VOID
+  );
+
+VOID
+RunSampleProviderScenario (
   VOID
   );

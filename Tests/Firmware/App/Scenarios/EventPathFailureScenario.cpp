@@ -149,7 +149,7 @@ CheckFailedEntry (
   CHAR8       Name[CHECK_NAME_LENGTH];
 
   AsciiSPrint (Name, sizeof (Name), "%a:entry-status", Step);
-  CheckStatus (Name, StartDriverUnderFault (Step, Fault, EFI_OUT_OF_RESOURCES, FaultProtocol, &DriverImage, Calls), ExpectedStatus);
+  CheckStatus (Name, StartImageUnderFault (TEST_DRIVER_PATH, Step, Fault, EFI_OUT_OF_RESOURCES, FaultProtocol, &DriverImage, Calls), ExpectedStatus);
   AsciiSPrint (Name, sizeof (Name), "%a:fault-injected-once", Step);
   Check (Calls->FaultsInjected == 1, Name, "%d faults injected", (INT32)Calls->FaultsInjected);
   CheckNothingPublished (Step);
@@ -274,7 +274,7 @@ RunEventPathFailureScenario (
 
   CheckStatus (
     "load-after-failures",
-    StartDriverUnderFault ("load-after-failures", BootServiceFaultNone, EFI_SUCCESS, NULL, &DriverImage, &Calls),
+    StartImageUnderFault (TEST_DRIVER_PATH, "load-after-failures", BootServiceFaultNone, EFI_SUCCESS, NULL, &DriverImage, &Calls),
     EFI_SUCCESS
     );
   if (DriverImage == NULL) {

@@ -90,7 +90,8 @@ RunImmediatePathFailureScenario (
 
   CheckStatus (
     "registration-install-fails:entry-status",
-    StartDriverUnderFault (
+    StartImageUnderFault (
+      TEST_DRIVER_PATH,
       "registration-install-fails",
       BootServiceFaultInstallProtocol,
       EFI_OUT_OF_RESOURCES,
@@ -126,7 +127,7 @@ RunImmediatePathFailureScenario (
 
   CheckStatus (
     "load-after-failure",
-    StartDriverUnderFault ("load-after-failure", BootServiceFaultNone, EFI_SUCCESS, NULL, &DriverImage, &Calls),
+    StartImageUnderFault (TEST_DRIVER_PATH, "load-after-failure", BootServiceFaultNone, EFI_SUCCESS, NULL, &DriverImage, &Calls),
     EFI_SUCCESS
     );
   CheckInstallOrder ("load-after-failure", &Calls, EFI_SUCCESS);
