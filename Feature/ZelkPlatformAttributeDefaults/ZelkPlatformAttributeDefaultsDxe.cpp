@@ -16,8 +16,14 @@
 ///
 PLATFORM_ATTRIBUTE_DEFAULTS_INSTANCE  mPlatformAttributeDefaultsInstance;
 
+///
+/// The table that the built-in table hook supplied at entry, or NULL.
+///
+CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  *mBuiltInTable;
+
 /**
-  Make Table the current default table, replacing any earlier one.
+  Make Table the current default table, replacing any earlier one; a table
+  that replaces the built-in one is traced at DEBUG_ERROR.
 
   @param[in] This   Not consulted.
   @param[in] Table  The new table, or NULL to withdraw the current one. Not read.
@@ -32,6 +38,14 @@ RegisterPlatformDefaultTable (
   )
 {
   (VOID)This;
+
+  //
+  // A platform that links a built-in table and also loads a table provider
+  // gets the provider's answers: say so where every boot log shows it.
+  //
+  if ((mBuiltInTable != NULL) && (mPlatformAttributeDefaultsInstance.Table == mBuiltInTable) && (Table != mBuiltInTable)) {
+    DEBUG ((DEBUG_ERROR, "Platform Attribute Defaults built-in table replaced by a registration.\n"));
+  }
 
   mPlatformAttributeDefaultsInstance.Table = Table;
   return EFI_SUCCESS;
@@ -159,6 +173,7 @@ PublishWithBuiltInTable (
 {
   EFI_STATUS  Status;
 
+  mBuiltInTable = Table;
   RegisterPlatformDefaultTable (&mPlatformAttributeDefaultsInstance.Registration, Table);
 
   //

@@ -86,12 +86,18 @@ STATIC_ASSERT (sizeof (PLATFORM_ATTRIBUTE_DEFAULTS_INSTANCE) == 64, "PLATFORM_AT
 extern PLATFORM_ATTRIBUTE_DEFAULTS_INSTANCE  mPlatformAttributeDefaultsInstance;
 
 ///
+/// The table that the built-in table hook supplied at entry, or NULL.
+///
+extern CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  *mBuiltInTable;
+
+///
 /// Products on which "CECriticalSEL" defaults to "Enabled", ended by an empty name.
 ///
 extern CONST CHAR16 *CONST  mProductOverrideList[];
 
 /**
-  Make Table the current default table, replacing any earlier one.
+  Make Table the current default table, replacing any earlier one; a table
+  that replaces the built-in one is traced at DEBUG_ERROR.
 
   @param[in] This   Not consulted.
   @param[in] Table  The new table, or NULL to withdraw the current one. Not read.

@@ -27,6 +27,7 @@ DRIVER_TRACE_PATTERNS = [re.compile(pattern) for pattern in (
     r"    [0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}",
     r"Platform Attribute Defaults delayed protocol install .+\.",
     r"Platform Attribute Defaults protocol install .+\.",
+    r"Platform Attribute Defaults built-in table replaced by a registration\.",
     r"Platform Attribute Default Lookup Entered\.",
     r"Platform Attribute Default Invalid Parameter\.",
     r"Platform Attribute Default Incompatible Version\.",
@@ -256,6 +257,7 @@ EXPECTED_STEPS = {
                                        "Found BootMode default value BuiltInSeven.",
                                        SUCCESS_EXIT],
         "signal": [],
+        "register-replacement-table": ["Platform Attribute Defaults built-in table replaced by a registration."],
     },
     "event-path-failures": {
         "create-event-fails": ["Platform Attribute Defaults Loading ....",

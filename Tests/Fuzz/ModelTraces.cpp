@@ -104,6 +104,10 @@ ExpectedTrace ProtocolInstall(EFI_STATUS status) {
   return Verbose("Platform Attribute Defaults protocol install " + StatusText(status) + ".\n");
 }
 
+ExpectedTrace BuiltInTableReplaced() {
+  return {DEBUG_ERROR, "Platform Attribute Defaults built-in table replaced by a registration.\n"};
+}
+
 ExpectedTrace Request() {
   return Verbose(std::string(kRequestRoutine) + "(): Request for \"CECriticalSEL\" Default Value\n");
 }

@@ -35,6 +35,7 @@ ExpectedTrace Loading();
 ExpectedTrace CreatingEvent(EFI_STATUS status);
 ExpectedTrace DelayedInstall(EFI_STATUS status);
 ExpectedTrace ProtocolInstall(EFI_STATUS status);
+ExpectedTrace BuiltInTableReplaced();
 
 ExpectedTrace Request();
 ExpectedTrace ProductName(const std::u16string &product);

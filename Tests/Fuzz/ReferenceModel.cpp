@@ -105,6 +105,7 @@ Prediction ReferenceModel::Enter() {
     // Immediate path: the table is registered, the lookup protocol installed
     // and then the registration protocol; no event is created.
     table_ = scenario_.builtInTable.table;
+    builtInTable_ = table_;
     EFI_STATUS lookup = install();
     trace(traces::DelayedInstall(lookup));
     EFI_STATUS registration = install();
@@ -129,9 +130,14 @@ Prediction ReferenceModel::Enter() {
   return {EFI_SUCCESS, trace.Take()};
 }
 
+// Registering over the built-in table, by another table or NULL, is traced.
 Prediction ReferenceModel::Register(const RegisterOp &op) {
+  Tracer trace(scenario_.debug);
+  if (builtInTable_ && table_ == builtInTable_ && op.table != builtInTable_) {
+    trace(traces::BuiltInTableReplaced());
+  }
   table_ = op.table;
-  return {EFI_SUCCESS, {}};
+  return {EFI_SUCCESS, trace.Take()};
 }
 
 // The first signal publishes the lookup protocol and closes the event, even

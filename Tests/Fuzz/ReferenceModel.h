@@ -77,6 +77,7 @@ class ReferenceModel {
   bool publishEventArmed_ = false;
   UINT16 skuId_ = 0;
   std::optional<size_t> table_;
+  std::optional<size_t> builtInTable_;  // the hook's table, when the entry took it
 };
 
 }  // namespace zelk::fuzz

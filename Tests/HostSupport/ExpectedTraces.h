@@ -38,5 +38,6 @@ inline std::string Loading() { return "Platform Attribute Defaults Loading ....\
 std::string CreatingEvent(const std::string &statusText);
 std::string DelayedInstall(const std::string &statusText);
 std::string ProtocolInstall(const std::string &statusText);
+inline std::string BuiltInTableReplaced() { return "Platform Attribute Defaults built-in table replaced by a registration.\n"; }
 
 }  // namespace zelk::test::trace

@@ -49,13 +49,69 @@ TEST_F(ImmediatePathTest, PublishesBothProtocolsAtEntryLookupFirst) {
 TEST_F(ImmediatePathTest, ProviderMayStillReplaceTheBuiltInTable) {
   TableBuilder replacement({{SKU_MATCH_ALL, 0, kNamespaceA, {Text(u"Mode", u"Provided")}}});
   ASSERT_EQ(LoadDriver(), EFI_SUCCESS);
+  ClearTraces();
   ASSERT_EQ(Register(replacement.Table()), EFI_SUCCESS);
+  // A platform that links a table and loads a provider too sees it in the log.
+  ExpectTraces({t::BuiltInTableReplaced()});
+  if (kTracesEnabled) {
+    EXPECT_EQ(zelk::host::DebugMessages().front().level, static_cast<UINTN>(DEBUG_ERROR));
+  }
   EXPECT_EQ(Ask(&kNamespaceA, W(u"Mode")).Text(), u"Provided");
   // A signal of the group finds no event of ours.
   ClearTraces();
   ASSERT_EQ(SignalPublish(), EFI_SUCCESS);
   ExpectTraces({});
 }
+
+// Registrations in turn after the entry, and whether each says that it
+// replaced the built-in table: only the one that takes its place does.
+struct RegistrationStep {
+  const char *what;
+  enum class Table { BuiltIn, Other, Third, None } table;
+  bool tracesReplacement;
+};
+
+class BuiltInReplacementTest : public ImmediatePathTest,
+                               public ::testing::WithParamInterface<std::vector<RegistrationStep>> {
+ protected:
+  const PLATFORM_DEFAULT_ATTRIBUTE_TABLE *TableOf(RegistrationStep::Table table) const {
+    switch (table) {
+      case RegistrationStep::Table::BuiltIn: return table_.Table();
+      case RegistrationStep::Table::Other: return other_.Table();
+      case RegistrationStep::Table::Third: return third_.Table();
+      case RegistrationStep::Table::None: break;
+    }
+    return nullptr;
+  }
+
+  TableBuilder other_{{{SKU_MATCH_ALL, 0, kNamespaceA, {Text(u"Mode", u"Other")}}}};
+  TableBuilder third_{{{SKU_MATCH_ALL, 0, kNamespaceA, {Text(u"Mode", u"Third")}}}};
+};
+
+TEST_P(BuiltInReplacementTest, OnlyTheRegistrationThatTakesTheBuiltInTablesPlaceIsTraced) {
+  ASSERT_EQ(LoadDriver(), EFI_SUCCESS);
+  for (const RegistrationStep &step : GetParam()) {
+    SCOPED_TRACE(step.what);
+    ClearTraces();
+    ASSERT_EQ(Register(TableOf(step.table)), EFI_SUCCESS);
+    ExpectTraces(step.tracesReplacement ? std::vector<std::string>{t::BuiltInTableReplaced()}
+                                        : std::vector<std::string>{});
+    EXPECT_EQ(zelk::host::DriverRegisteredTable(), TableOf(step.table));
+  }
+}
+
+using Step = RegistrationStep;
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, BuiltInReplacementTest,
+    ::testing::Values(
+        std::vector<Step>{{"the built-in table again", Step::Table::BuiltIn, false},
+                          {"another table", Step::Table::Other, true},
+                          {"a third table", Step::Table::Third, false}},
+        std::vector<Step>{{"NULL withdraws it", Step::Table::None, true},
+                          {"another table", Step::Table::Other, false}},
+        std::vector<Step>{{"another table", Step::Table::Other, true},
+                          {"the built-in table back", Step::Table::BuiltIn, false},
+                          {"another table once more", Step::Table::Other, true}}));
 
 TEST_F(ImmediatePathTest, HookFailureTakesTheEventPathWithoutReportingIt) {
   SetBuiltInTable(EFI_UNSUPPORTED, table_.Table());
@@ -65,6 +121,12 @@ TEST_F(ImmediatePathTest, HookFailureTakesTheEventPathWithoutReportingIt) {
   EXPECT_TRUE(fake_.HandlesWith(gZelkPlatformDefaultAttributeProtocolGuid).empty());
   EXPECT_EQ(fake_.EventsInGroup(gZelkPlatformDefaultAttributePublishEventGuid), 1u);
   ExpectTraces({t::Loading(), t::CreatingEvent("Success")});
+
+  // The hook's table was not taken: a registration replaces no built-in table.
+  TableBuilder provided({{SKU_MATCH_ALL, 0, kNamespaceA, {Text(u"Mode", u"Provided")}}});
+  ClearTraces();
+  ASSERT_EQ(Register(provided.Table()), EFI_SUCCESS);
+  ExpectTraces({});
 }
 
 // Warning statuses as UEFI numbers them (EFI_WARN_UNKNOWN_GLYPH,

@@ -15,9 +15,11 @@ extern "C" {
 namespace zelk::host {
 
 EFI_STATUS LoadDriverImage(FakeBootServices &fake, EFI_HANDLE *imageHandle) {
-  // The image's only writable global is its instance record, all zero in the
-  // image file; the library instances set theirs in their constructors.
+  // The image's writable globals are its instance record and the built-in
+  // table it was given, all zero in the image file; the library instances set
+  // theirs in their constructors.
   std::memset(&mPlatformAttributeDefaultsInstance, 0, sizeof(mPlatformAttributeDefaultsInstance));
+  mBuiltInTable = nullptr;
   EFI_HANDLE handle = fake.CreateImageHandle();
   if (imageHandle != nullptr) {
     *imageHandle = handle;
