@@ -164,8 +164,9 @@ def project_formats():
         ascii_case('Found %s default value %.*s.\n', U('Alpha'), 5, U('An2')),
         ascii_case('Attribute: %s, with Default %.*s.\n', U('Even'), 2, U('OK')),
         ascii_case('Attribute: %s, with Default %.*s.\n', U('Empty'), 0, U('')),
-        ascii_case('size %d (expected %d), value "%.*s"', 4, 6, 2, U('OK')),
-        ascii_case('size %d (expected %d), value "%.*s"', 10, 10, 5, U('An2')),
+        ascii_case('size %d (expected %d), value "%s"', 4, 6, U('OK')),
+        ascii_case('size %d (expected %d), value "%s"', 0xA5A5, 16, U('')),
+        ascii_case('reads %a', A('size 16 (expected 16), value "Enabled"')),
     ]
     for sku in [0, 1, 0x1A2B, 0xFFFF]:
         cases += [

@@ -20,6 +20,43 @@ extern "C" {
 #define UNTOUCHED_SIZE  0xA5A5
 STATIC UINT8  mUntouchedValue;
 
+//
+// The most characters of a value that a report line shows, as the driver's
+// value lines: its debug library formats a message into 256 bytes.
+//
+#define REPORTED_VALUE_CHARACTERS  255
+
+VOID
+FormatValueMismatch (
+  OUT CHAR8       *Details,
+  IN  UINTN       DetailsSize,
+  IN  UINT16      Size,
+  IN  UINT16      ExpectedSize,
+  IN  CONST VOID  *Value OPTIONAL
+  )
+{
+  CHAR16  Text[REPORTED_VALUE_CHARACTERS + 1];
+  UINTN   Length;
+
+  //
+  // A terminated copy of at most Size / 2 characters: "%.*s" cannot bound a
+  // value, since the print library reads one character past the precision
+  // and pads a shorter string to it.
+  //
+  Length = 0;
+  if (Value != NULL) {
+    Length = Size / sizeof (CHAR16);
+    if (Length > REPORTED_VALUE_CHARACTERS) {
+      Length = REPORTED_VALUE_CHARACTERS;
+    }
+
+    CopyMem (Text, Value, Length * sizeof (CHAR16));
+  }
+
+  Text[Length] = 0;
+  AsciiSPrint (Details, DetailsSize, "size %d (expected %d), value \"%s\"", (INT32)Size, (INT32)ExpectedSize, Text);
+}
+
 /**
   Make one lookup and check its answer.
 
@@ -37,6 +74,7 @@ RunLookupCase (
   EFI_STATUS  Status;
   UINT16      Size;
   VOID        *Value;
+  CHAR8       Details[CHECK_DETAILS_LENGTH];
 
   AsciiSPrint (Name, sizeof (Name), "lookup:%a", Case->Name);
   MarkStep (Name);
@@ -57,15 +95,13 @@ RunLookupCase (
   }
 
   AsciiSPrint (Name, sizeof (Name), "lookup:%a:value", Case->Name);
+  FormatValueMismatch (Details, sizeof (Details), Size, Case->ValueSize, (Value == &mUntouchedValue) ? NULL : Value);
   Check (
     (Value != NULL) && (Value != &mUntouchedValue) && (Size == Case->ValueSize) &&
     (CompareMem (Value, Case->Value, Case->ValueSize) == 0),
     Name,
-    "size %d (expected %d), value \"%.*s\"",
-    (INT32)Size,
-    (INT32)Case->ValueSize,
-    (UINTN)(Size / sizeof (CHAR16)),
-    Value
+    "%a",
+    Details
     );
 
   //

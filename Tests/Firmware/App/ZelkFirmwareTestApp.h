@@ -342,6 +342,31 @@ typedef struct {
   UINT16            ValueSize;
 } LOOKUP_CASE;
 
+///
+/// Longest details of a failed value check, terminator included.
+///
+#define CHECK_DETAILS_LENGTH  384
+
+/**
+  Format the details of a value check: the size returned, the size expected,
+  and the value as the driver prints its value lines (its UTF-16 characters up
+  to the first NUL, never more than Size / 2 of them, at most 255).
+
+  @param[out] Details       Receives the text, NUL-terminated.
+  @param[in]  DetailsSize   Size of Details in bytes.
+  @param[in]  Size          The size returned.
+  @param[in]  ExpectedSize  The size expected.
+  @param[in]  Value         The value returned, Size bytes, or NULL for none.
+**/
+VOID
+FormatValueMismatch (
+  OUT CHAR8       *Details,
+  IN  UINTN       DetailsSize,
+  IN  UINT16      Size,
+  IN  UINT16      ExpectedSize,
+  IN  CONST VOID  *Value OPTIONAL
+  );
+
 /**
   Make each lookup through the lookup protocol, each as its own step, and
   check status, size and bytes; free every answer with FreePool and check that

@@ -144,6 +144,47 @@ CheckAnswersArePrivateCopies (
   Run the lookups before a table, with the table, with its Version 2 twin,
   with a replacement, and after the withdrawal.
 **/
+///
+/// A value check's details, and how they must read.
+///
+typedef struct {
+  CONST CHAR8    *Name;
+  UINT16         Size;
+  CONST VOID     *Value;
+  CONST CHAR8    *Expected;
+} VALUE_REPORT_CASE;
+
+//
+// Two characters and no terminator.
+//
+STATIC CONST CHAR16  mUnterminatedValue[] = { L'A', L'B' };
+
+STATIC CONST VALUE_REPORT_CASE  mValueReportCases[] = {
+  { "report:terminated",   16,     TEST_UTF16 ("Enabled"), "size 16 (expected 16), value \"Enabled\""  },
+  { "report:unterminated", 4,      mUnterminatedValue,     "size 4 (expected 16), value \"AB\""        },
+  { "report:no-value",     0xA5A5, NULL,                   "size 42405 (expected 16), value \"\""      }
+};
+
+/**
+  Check that a wrong value is reported as the driver prints its value lines:
+  a string value shows without padding, an unterminated one shows its bytes
+  only, and no value shows as empty.
+**/
+STATIC
+VOID
+CheckValueReports (
+  VOID
+  )
+{
+  UINTN  Index;
+  CHAR8  Details[CHECK_DETAILS_LENGTH];
+
+  for (Index = 0; Index < ARRAY_SIZE (mValueReportCases); Index++) {
+    FormatValueMismatch (Details, sizeof (Details), mValueReportCases[Index].Size, 16, mValueReportCases[Index].Value);
+    Check (AsciiEqual (Details, mValueReportCases[Index].Expected), mValueReportCases[Index].Name, "reads %a", Details);
+  }
+}
+
 VOID
 RunLookupScenario (
   VOID
@@ -152,6 +193,7 @@ RunLookupScenario (
   EFI_HANDLE                           DriverImage;
   PLATFORM_DEFAULT_ATTRIBUTE_PROTOCOL  *Lookup;
 
+  CheckValueReports ();
   CheckStatus ("platform-info-installed", InstallPlatformInfo (TEST_UTF16 ("Ondrix test bench"), 5), EFI_SUCCESS);
   if (EFI_ERROR (LoadDriverUnderTest (&DriverImage))) {
     return;
