@@ -30,6 +30,8 @@ inline constexpr WarningKind kWarningKinds[] = {
     {"sku-without-effect", "`sku` on an `all` table"},
     {"empty-value", "a value of 0 bytes"},
     {"nul-in-text", "a NUL character in a text"},
+    {"value-looks-typed", "a plain `value` that YAML reads as a number or a boolean, stored as text"},
+    {"octal-looking-number", "a number with a leading 0 that YAML 1.1 and C would read as octal"},
 };
 
 inline bool IsWarningId(const std::string &id) {

@@ -115,19 +115,20 @@ struct SpellingRecord {
 // one of those precedes is never reached.
 class Checker {
  public:
-  Checker(const DefaultTable &table, const std::vector<size_t> &broken) : table_(table) {
+  Checker(const DefaultTable &table, const std::vector<size_t> &unchecked, FindingSink &findings)
+      : table_(table), findings_(findings) {
     checked_.assign(table.skuTables.size(), true);
     size_t attributes = 0;
     for (const SkuTableEntry &skuTable : table.skuTables) {
       attributes += skuTable.attributes.size();
     }
     spellings_.reserve(attributes);
-    for (size_t index : broken) {
+    for (size_t index : unchecked) {
       checked_[index] = false;
     }
   }
 
-  std::vector<Diagnostic> Run() {
+  void Run() {
     if (table_.version != PLATFORM_DEFAULT_TABLE_VERSION) {
       Warn(table_.versionPosition, "version-not-1",
            "table version " + std::to_string(table_.version) +
@@ -143,12 +144,11 @@ class Checker {
         CheckSkuTable(index);
       }
     }
-    return std::move(findings_);
   }
 
  private:
-  void Warn(SourcePosition position, const char *id, std::string message) {
-    findings_.push_back({Severity::Warning, position, std::move(message), id});
+  void Warn(SourcePosition position, const char *id, std::string message, FindingScope scope = {}) {
+    findings_.Add(Severity::Warning, position, id, std::move(message), scope);
   }
 
   std::string Reference(size_t index) const {
@@ -167,19 +167,22 @@ class Checker {
       Warn(skuTable.position, "match-type-never-applies",
            "SKU table " + std::to_string(index) + " has MatchType " + std::to_string(skuTable.matchType) +
                ", which is neither `only` (1) nor `all` (2): the driver never applies it, so "
-               "none of its attributes is ever answered");
+               "none of its attributes is ever answered",
+           {skuTable.suppression});
       return;
     }
     if (skuTable.attributes.empty()) {
       Warn(skuTable.position, "empty-sku-table",
            "SKU table " + std::to_string(index) + " (" + DescribeMatch(skuTable) +
-               ") has no attributes: it never answers a lookup");
+               ") has no attributes: it never answers a lookup",
+           {skuTable.suppression});
       return;
     }
 
     const uint32_t nameSpace = NamespaceIndex(skuTable.nameSpace);
     const auto table = static_cast<uint32_t>(index);
     for (const AttributeEntry &attribute : skuTable.attributes) {
+      const FindingScope scope{skuTable.suppression, attribute.suppression};
       auto subject = [&]() { return "attribute " + QuoteUtf16(attribute.name) + " is never answered: "; };
       const NameKey key{nameSpace, UINT32_MAX, attribute.name};
       SpellingRecord &spelling = spellings_[key];
@@ -194,7 +197,8 @@ class Checker {
                "attribute " + QuoteUtf16(attribute.name) + " differs from " + QuoteUtf16(spelling.first->name) +
                    " (line " + std::to_string(spelling.first->position.line) +
                    ") only in case or in blanks at its ends: the driver compares names exactly, so a lookup of "
-                   "one never finds the other");
+                   "one never finds the other",
+               scope);
         }
         found = &other->second;
       }
@@ -202,7 +206,8 @@ class Checker {
       if (record.lastTable == table) {
         Warn(attribute.position, "shadowed-in-table",
              subject() + "an earlier attribute of this SKU table (line " + std::to_string(record.lastLine) +
-                 ") has the same name");
+                 ") has the same name",
+             scope);
         continue;
       }
       record.lastTable = table;
@@ -213,7 +218,7 @@ class Checker {
         // is the intended layout, and they cannot take all 65536 SKUs.
         if (record.firstAll != kNone) {
           Warn(attribute.position, "shadowed-by-all",
-               subject() + Reference(record.firstAll) + " answers it first for every SKU");
+               subject() + Reference(record.firstAll) + " answers it first for every SKU", scope);
         } else {
           record.firstAll = table;
         }
@@ -224,7 +229,8 @@ class Checker {
       if (first != kNone) {
         Warn(attribute.position, "shadowed-for-sku",
              subject() + "for SKU " + SkuText(skuTable.skuId) + ", the only SKU this table serves, " +
-                 Reference(first) + " answers it first");
+                 Reference(first) + " answers it first",
+             scope);
       } else {
         firstOnly = table;
       }
@@ -240,13 +246,13 @@ class Checker {
   std::pmr::unordered_map<NameKey, SpellingRecord, FoldedNameHash, FoldedNameEqual> spellings_{&arena_};
   std::pmr::unordered_map<NameKey, NameRecord, NameKeyHash> otherSpellings_{&arena_};
   std::pmr::unordered_map<NameKey, uint32_t, NameKeyHash> firstOnly_{&arena_};
-  std::vector<Diagnostic> findings_;
+  FindingSink &findings_;
 };
 
 }  // namespace
 
-std::vector<Diagnostic> CheckTable(const DefaultTable &table, const std::vector<size_t> &brokenSkuTables) {
-  return Checker(table, brokenSkuTables).Run();
+void CheckTable(const DefaultTable &table, const std::vector<size_t> &uncheckedSkuTables, FindingSink &findings) {
+  Checker(table, uncheckedSkuTables, findings).Run();
 }
 
 std::optional<AttributeLocation> FindAnsweringAttribute(const DefaultTable &table, const EFI_GUID &nameSpace,
@@ -266,53 +272,6 @@ std::optional<AttributeLocation> FindAnsweringAttribute(const DefaultTable &tabl
   }
   return std::nullopt;
 }
-
-namespace {
-
-bool Within(SourcePosition position, const Suppression &span) {
-  auto key = [](SourcePosition p) { return std::make_pair(p.line, p.column); };
-  return key(span.begin) <= key(position) && key(position) <= key(span.end);
-}
-
-// Spans of one level (SKU tables, or attributes) do not overlap and come in
-// file order: the one that can hold a position is the last that begins
-// before it.
-bool SuppressedBy(const Diagnostic &diagnostic, const std::vector<const Suppression *> &spans) {
-  auto after = std::upper_bound(
-      spans.begin(), spans.end(), diagnostic.position, [](SourcePosition position, const Suppression *span) {
-        return std::make_pair(position.line, position.column) < std::make_pair(span->begin.line, span->begin.column);
-      });
-  if (after == spans.begin()) {
-    return false;
-  }
-  const Suppression &span = **(after - 1);
-  return Within(diagnostic.position, span) &&
-         std::find(span.ids.begin(), span.ids.end(), diagnostic.id) != span.ids.end();
-}
-
-void ApplyPolicy(std::vector<Diagnostic> &diagnostics, const std::vector<Suppression> &suppressions,
-                 const FindingPolicy &policy) {
-  std::vector<const Suppression *> skuTables;
-  std::vector<const Suppression *> attributes;
-  for (const Suppression &suppression : suppressions) {
-    (suppression.skuTable ? skuTables : attributes).push_back(&suppression);
-  }
-  std::vector<Diagnostic> kept;
-  for (Diagnostic &diagnostic : diagnostics) {
-    if (diagnostic.severity == Severity::Warning &&
-        (policy.suppressed.count(diagnostic.id) != 0 || SuppressedBy(diagnostic, skuTables) ||
-         SuppressedBy(diagnostic, attributes))) {
-      continue;
-    }
-    if (policy.warningsAreErrors) {
-      diagnostic.severity = Severity::Error;
-    }
-    kept.push_back(std::move(diagnostic));
-  }
-  diagnostics = std::move(kept);
-}
-
-}  // namespace
 
 LoadedTable LoadTable(const std::string &path, const FindingPolicy &policy) {
   LoadedTable loaded;
@@ -334,23 +293,18 @@ LoadedTable LoadTable(const std::string &path, const FindingPolicy &policy) {
   }
   loaded.readable = true;
 
-  ParsedTable parsed = ParseTable(file);
+  FindingSink findings(policy);
+  ParsedTable parsed = ParseTable(file, findings);
   if (std::ferror(file)) {
     return unreadable(errno);
   }
   loaded.table = std::move(parsed.table);
-  loaded.diagnostics = std::move(parsed.diagnostics);
   if (parsed.skuTablesRead) {
-    std::vector<Diagnostic> findings = CheckTable(loaded.table, parsed.brokenSkuTables);
-    loaded.diagnostics.insert(loaded.diagnostics.end(), findings.begin(), findings.end());
+    CheckTable(loaded.table, parsed.uncheckedSkuTables, findings);
   }
-  ApplyPolicy(loaded.diagnostics, parsed.suppressions, policy);
-  std::stable_sort(loaded.diagnostics.begin(), loaded.diagnostics.end(), [](const Diagnostic &a, const Diagnostic &b) {
-    return std::make_pair(a.position.line, a.position.column) < std::make_pair(b.position.line, b.position.column);
-  });
-  for (const Diagnostic &diagnostic : loaded.diagnostics) {
-    (diagnostic.severity == Severity::Error ? loaded.errors : loaded.warnings) += 1;
-  }
+  loaded.errors = findings.Errors();
+  loaded.warnings = findings.Warnings();
+  loaded.diagnostics = findings.TakeFindings();
   return loaded;
 }
 

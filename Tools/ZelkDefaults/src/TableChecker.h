@@ -11,16 +11,16 @@
 #include <cstddef>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "FindingSink.h"
 #include "TableModel.h"
 
 namespace zelk::defaults {
 
-// The table's findings; brokenSkuTables (with parse errors) take no part.
-std::vector<Diagnostic> CheckTable(const DefaultTable &table, const std::vector<size_t> &brokenSkuTables);
+// Adds the table's findings; uncheckedSkuTables take no part.
+void CheckTable(const DefaultTable &table, const std::vector<size_t> &uncheckedSkuTables, FindingSink &findings);
 
 struct AttributeLocation {
   size_t skuTable;
@@ -37,7 +37,8 @@ std::optional<AttributeLocation> FindAnsweringAttribute(const DefaultTable &tabl
 struct LoadedTable {
   bool readable = false;
   DefaultTable table;
-  std::vector<Diagnostic> diagnostics;  // in file order
+  // In file order; at the end, a note of those not kept, if any were left out.
+  std::vector<Diagnostic> diagnostics;
   size_t errors = 0;
   size_t warnings = 0;
 };
@@ -47,12 +48,6 @@ inline const std::string kStandardStream = "-";
 
 // The path as messages show it: standard input as "<stdin>".
 inline std::string DisplayName(const std::string &path) { return path == kStandardStream ? "<stdin>" : path; }
-
-// What the command line asks of warnings.
-struct FindingPolicy {
-  std::set<std::string> suppressed;  // warning IDs (--suppress)
-  bool warningsAreErrors = false;    // --werror
-};
 
 // Reads, parses and checks a table file, or standard input for "-". Warnings
 // that the policy or the file suppresses are dropped; with --werror the rest

@@ -36,13 +36,17 @@ struct Diagnostic {
   const char *id = "";
 };
 
+// No `suppress:` list: see FindingScope.
+inline constexpr uint32_t kNoSuppression = UINT32_MAX;
+
 struct AttributeEntry {
   std::u16string name;
   // The bytes that ValueSize counts and a lookup hands out. A text value holds
   // its UTF-16LE code units and the terminator.
   std::vector<uint8_t> value;
   bool valueIsText = false;
-  SourcePosition position;  // of the name
+  uint32_t suppression = kNoSuppression;  // its `suppress:` list
+  SourcePosition position;                // of the name
 };
 
 struct SkuTableEntry {
@@ -50,6 +54,7 @@ struct SkuTableEntry {
   uint32_t matchType = SKU_MATCH_ALL;
   uint16_t skuId = 0;
   bool skuGiven = false;
+  uint32_t suppression = kNoSuppression;  // its `suppress:` list
   EFI_GUID nameSpace{};
   std::vector<AttributeEntry> attributes;
   SourcePosition position;  // of the SKU table's first key

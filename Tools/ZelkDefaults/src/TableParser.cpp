@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <map>
+#include <string_view>
 
 #include "FindingIds.h"
 #include "Utf16Text.h"
@@ -37,15 +40,73 @@ struct Field {
   YamlNodePtr value;
 };
 
+// The fields of a mapping by key. A merge key (`<<`), refused, is entered
+// as kMergeKey, so that no field that it might have given is missed too.
 using Fields = std::map<std::string, Field>;
+const std::string kMergeKey = "<<";
+
+bool IsDecimal(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsDigits(std::string_view text, int (*digit)(int)) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [&](char c) { return digit(c) != 0; });
+}
+
+// What a plain scalar is besides text to YAML 1.2's core schema or to YAML
+// 1.1 (which many tools still follow): a number, a boolean, or nothing else
+// (null). Dates and sexagesimal numbers are left out: texts such as "1:30".
+const char *TypeInYaml(const std::string &text) {
+  static const char *const kBooleans[] = {"true", "True", "TRUE", "false", "False", "FALSE", "yes", "Yes", "YES",
+                                          "no",   "No",   "NO",   "on",    "On",    "ON",    "off", "Off", "OFF",
+                                          "y",    "Y",    "n",    "N"};
+  if (std::find(std::begin(kBooleans), std::end(kBooleans), text) != std::end(kBooleans)) {
+    return "a boolean";
+  }
+  std::string_view body = text;
+  if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
+    body.remove_prefix(1);
+  }
+  if (body == ".inf" || body == ".Inf" || body == ".INF" || text == ".nan" || text == ".NaN" || text == ".NAN") {
+    return "a number";
+  }
+  if (body.size() > 2 && body[0] == '0' && std::strchr("xXoObB", body[1]) != nullptr) {
+    const std::string_view digits = body.substr(2);
+    const bool number = (body[1] == 'x' || body[1] == 'X')   ? IsDigits(digits, isxdigit)
+                        : (body[1] == 'o' || body[1] == 'O') ? digits.find_first_not_of("01234567") == std::string::npos
+                                                             : digits.find_first_not_of("01") == std::string::npos;
+    return number ? "a number" : nullptr;
+  }
+  // Decimal: digits, a fraction, an exponent.
+  const size_t exponent = body.find_first_of("eE");
+  std::string_view mantissa = body.substr(0, exponent);
+  if (exponent != std::string_view::npos) {
+    std::string_view power = body.substr(exponent + 1);
+    if (!power.empty() && (power[0] == '+' || power[0] == '-')) {
+      power.remove_prefix(1);
+    }
+    if (!IsDecimal(power)) {
+      return nullptr;
+    }
+  }
+  const size_t point = mantissa.find('.');
+  const std::string_view whole = mantissa.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
+  const bool number = point == std::string_view::npos ? IsDecimal(whole)
+                                                      : (whole.empty() || IsDecimal(whole)) &&
+                                                            (fraction.empty() || IsDecimal(fraction)) &&
+                                                            !(whole.empty() && fraction.empty());
+  return number ? "a number" : nullptr;
+}
 
 class Parser {
  public:
+  explicit Parser(FindingSink &findings) : findings_(findings) {}
   ParsedTable Run(YamlReader &reader);
 
  private:
   void Report(Severity severity, SourcePosition position, const char *id, std::string message) {
-    result_.diagnostics.push_back({severity, position, std::move(message), id});
+    findings_.Add(severity, position, id, std::move(message), scope_);
   }
   void Error(const YamlNodePtr &node, const char *id, std::string message) {
     Report(Severity::Error, node->position, id, std::move(message));
@@ -57,18 +118,22 @@ class Parser {
   void ReadDocument(YamlReader &reader);
   void ReadRootEntry(const YamlNodePtr &key, YamlReader *reader, YamlNodePtr value);
   bool KnownKey(const YamlNodePtr &key, const char *what, const std::vector<std::string> &known);
-  bool ReadSuppression(const YamlNodePtr &node, const Fields &fields, bool skuTable);
+  bool ReadSuppression(const Fields &fields, uint32_t *suppression);
   bool ReadFields(const YamlNodePtr &mapping, const char *what, const std::vector<std::string> &known, Fields *fields);
   bool ReadNumber(const Field &field, uint64_t max, const char *rangeText, uint64_t *value);
+  void WarnIfOctalLooking(const YamlNodePtr &number, const std::string &what);
   bool ReadText(const Field &field, const char *what, std::u16string *text);
   void ReadSkuTable(const YamlNodePtr &node);
-  bool ReadAttribute(const YamlNodePtr &node, AttributeEntry *attribute);
+  bool ReadAttribute(const YamlNodePtr &node, AttributeEntry *attribute, bool *nameRead);
   bool ReadTextValue(const Field &field, AttributeEntry *attribute);
   bool ReadBytesValue(const Field &field, AttributeEntry *attribute);
 
+  FindingSink &findings_;
+  FindingScope scope_;  // of the SKU table and attribute being read
   ParsedTable result_;
   std::map<std::string, int> rootKeys_;  // the line of each
   bool skuTablesSeen_ = false;
+  bool rootMerged_ = false;  // a merge key may have been meant to give `sku-tables`
 };
 
 bool Parser::ReadFields(const YamlNodePtr &mapping, const char *what, const std::vector<std::string> &known,
@@ -78,6 +143,9 @@ bool Parser::ReadFields(const YamlNodePtr &mapping, const char *what, const std:
     const YamlNodePtr &key = mapping->items[item];
     const YamlNodePtr &value = mapping->items[item + 1];
     if (!KnownKey(key, what, known)) {
+      if (key->IsScalar() && key->Scalar() == kMergeKey) {
+        fields->emplace(kMergeKey, Field{key, value});
+      }
       ok = false;
       continue;
     }
@@ -94,14 +162,14 @@ bool Parser::ReadFields(const YamlNodePtr &mapping, const char *what, const std:
 
 // `suppress: ID` or `suppress: [ID, ...]`: warnings of these kinds are not
 // shown for this SKU table or attribute. Errors cannot be suppressed.
-bool Parser::ReadSuppression(const YamlNodePtr &node, const Fields &fields, bool skuTable) {
+bool Parser::ReadSuppression(const Fields &fields, uint32_t *suppression) {
   auto field = fields.find("suppress");
   if (field == fields.end()) {
     return true;
   }
   const YamlNodePtr &value = field->second.value;
   std::vector<YamlNodePtr> items = value->IsSequence() ? value->items : std::vector<YamlNodePtr>{value};
-  Suppression suppression{node->position, node->end, {}, skuTable};
+  std::vector<std::string> ids;
   bool ok = true;
   for (const YamlNodePtr &item : items) {
     if (!item->IsScalar() || !IsWarningId(item->Scalar())) {
@@ -111,15 +179,21 @@ bool Parser::ReadSuppression(const YamlNodePtr &node, const Fields &fields, bool
       ok = false;
       continue;
     }
-    suppression.ids.push_back(item->Scalar());
+    ids.push_back(item->Scalar());
   }
-  result_.suppressions.push_back(std::move(suppression));
+  *suppression = findings_.AddSuppression(std::move(ids));
   return ok;
 }
 
 bool Parser::KnownKey(const YamlNodePtr &key, const char *what, const std::vector<std::string> &known) {
   if (!key->IsScalar()) {
     Error(key, "structure", std::string("a key in ") + what + " must be plain text");
+    return false;
+  }
+  if (key->plain && key->Scalar() == kMergeKey) {
+    Error(key, "merge-key",
+          "merge keys (`<<`) are not supported: write the keys out, or let an alias stand for the whole " +
+              std::string(what == std::string("the table") ? "table" : "entry"));
     return false;
   }
   if (std::find(known.begin(), known.end(), key->Scalar()) == known.end()) {
@@ -146,7 +220,20 @@ bool Parser::ReadNumber(const Field &field, uint64_t max, const char *rangeText,
           Quoted(name) + " " + field.value->Scalar() + " does not fit in " + rangeText + " (0 to " + Hex(max) + ")");
     return false;
   }
+  WarnIfOctalLooking(field.value, Quoted(name));
   return true;
+}
+
+// `010` is ten here, as in YAML 1.2, but eight to YAML 1.1 and to C.
+void Parser::WarnIfOctalLooking(const YamlNodePtr &number, const std::string &what) {
+  const std::string &text = number->Scalar();
+  if (text.size() > 1 && text[0] == '0' && text.find_first_not_of("01234567") == std::string::npos &&
+      std::stoull(text, nullptr, 8) != std::stoull(text, nullptr, 10)) {
+    Warning(number, "octal-looking-number",
+            what + " " + text + " is read as decimal " + std::to_string(std::stoull(text, nullptr, 10)) +
+                ": a leading 0 does not make a number octal here (write 0x" +
+                Hex(std::stoull(text, nullptr, 8)).substr(2) + " for octal " + text + ")");
+  }
 }
 
 // Converts a scalar to UTF-16 and reports what makes it unusable. The YAML
@@ -171,6 +258,9 @@ ParsedTable Parser::Run(YamlReader &reader) {
   } catch (const YamlError &error) {
     // The reader cannot go on: what was read is not the whole table.
     Report(Severity::Error, error.Position(), "yaml", error.what());
+    result_.skuTablesRead = false;
+  }
+  if (findings_.ErrorLimitReached()) {
     result_.skuTablesRead = false;
   }
   return std::move(result_);
@@ -205,7 +295,7 @@ void Parser::ReadDocument(YamlReader &reader) {
       ReadRootEntry(root->items[item], nullptr, root->items[item + 1]);
     }
   }
-  if (!skuTablesSeen_) {
+  if (!skuTablesSeen_ && !rootMerged_) {
     Report(Severity::Error, rootPosition, "structure", "the table has no `sku-tables`");
     result_.skuTablesRead = false;
   }
@@ -226,6 +316,7 @@ void Parser::ReadRootEntry(const YamlNodePtr &key, YamlReader *reader, YamlNodeP
     return value;
   };
   if (!KnownKey(key, "the table", {"version", "sku-tables"})) {
+    rootMerged_ = rootMerged_ || (key->IsScalar() && key->Scalar() == kMergeKey);
     valueNode();
     return;
   }
@@ -280,24 +371,28 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
   SkuTableEntry skuTable;
   skuTable.position = node->position;
   const size_t index = result_.table.skuTables.size();
-  bool ok = true;
+  scope_ = {};
+  // Whether the SKU table is known well enough to check its attributes
+  // against the others: its kind, SKU, namespace and list of attributes.
+  bool checkable = true;
 
   Fields fields;
   if (!node->IsMap()) {
     Error(node, "structure", "a SKU table must be a mapping of `match`, `sku`, `namespace` and `attributes`");
-    ok = false;
+    checkable = false;
   } else {
-    ok =
-        ReadFields(node, "a SKU table", {"match", "match-type", "sku", "namespace", "attributes", "suppress"}, &fields);
-    ok = ReadSuppression(node, fields, true) && ok;
+    ReadFields(node, "a SKU table", {"match", "match-type", "sku", "namespace", "attributes", "suppress"}, &fields);
+    ReadSuppression(fields, &skuTable.suppression);
+    scope_.skuTable = skuTable.suppression;
   }
+  // A merge key may have been meant to give what is missing: say nothing of it.
+  const bool missingIsAnError = node->IsMap() && fields.count(kMergeKey) == 0;
 
   auto match = fields.find("match");
   auto matchType = fields.find("match-type");
   bool kindKnown = false;
   if (match != fields.end() && matchType != fields.end()) {
     Error(matchType->second.key, "structure", "a SKU table has either `match` or `match-type`, not both");
-    ok = false;
   } else if (match != fields.end()) {
     const YamlNodePtr &value = match->second.value;
     const std::string kind = value->IsScalar() ? value->Scalar() : "";
@@ -307,20 +402,17 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
     } else {
       Error(value->IsNull() ? match->second.key : value, "match",
             "`match` must be `all` or `only`" + (value->IsScalar() ? ", not " + Quoted(kind) : std::string()));
-      ok = false;
     }
   } else if (matchType != fields.end()) {
     uint64_t number = 0;
     if (ReadNumber(matchType->second, kMaxUint32, "32 bits", &number)) {
       skuTable.matchType = static_cast<uint32_t>(number);
       kindKnown = true;
-    } else {
-      ok = false;
     }
-  } else if (node->IsMap()) {
+  } else if (missingIsAnError) {
     Error(node, "structure", "the SKU table has no `match` (`all` or `only`)");
-    ok = false;
   }
+  checkable = checkable && kindKnown;
 
   if (auto sku = fields.find("sku"); sku != fields.end()) {
     uint64_t number = 0;
@@ -332,11 +424,13 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
                 "`sku` has no effect on an `all` SKU table: it applies to every SKU (the SKU only shows in traces)");
       }
     } else {
-      ok = false;
+      checkable = false;
     }
   } else if (kindKnown && skuTable.matchType == SKU_MATCH_ONLY) {
-    Error(node, "structure", "an `only` SKU table needs a `sku`");
-    ok = false;
+    if (missingIsAnError) {
+      Error(node, "structure", "an `only` SKU table needs a `sku`");
+    }
+    checkable = false;
   }
 
   if (auto nameSpace = fields.find("namespace"); nameSpace != fields.end()) {
@@ -347,48 +441,65 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
                 (value->IsScalar() ? std::string(", not ") + Quoted(value->Scalar())
                  : value->IsMap()  ? std::string(" (quote a GUID in braces: YAML reads {...} as a mapping)")
                                    : std::string()));
-      ok = false;
+      checkable = false;
     }
-  } else if (node->IsMap()) {
-    Error(node, "structure", "the SKU table has no `namespace`");
-    ok = false;
+  } else {
+    if (missingIsAnError) {
+      Error(node, "structure", "the SKU table has no `namespace`");
+    }
+    checkable = false;
   }
 
+  // Past the limit of errors the table is unusable: attributes are read only
+  // to count their errors, and nothing of them is kept.
+  const bool keep = !findings_.ErrorLimitReached();
   if (auto attributes = fields.find("attributes"); attributes != fields.end()) {
     const Field &list = attributes->second;
     if (!list.value->IsSequence()) {
       Error(list.value->IsNull() ? list.key : list.value, "structure",
             "`attributes` must be a list of attributes (write `attributes: []` for none)");
-      ok = false;
+      checkable = false;
     } else {
       if (list.value->size() > kMaxUint16) {
         Error(list.key, "count",
               "the SKU table has " + std::to_string(list.value->size()) +
                   " attributes; AttributeCount holds at most 65535");
-        ok = false;
       }
-      skuTable.attributes.reserve(list.value->items.size());
+      if (keep) {
+        skuTable.attributes.reserve(list.value->items.size());
+      }
       for (const YamlNodePtr &item : list.value->items) {
         AttributeEntry attribute;
-        if (ReadAttribute(item, &attribute)) {
+        bool nameRead = false;
+        ReadAttribute(item, &attribute, &nameRead);
+        scope_.attribute = kNoSuppression;
+        // An attribute whose name was read takes part in the checks, whatever
+        // is wrong with the rest of it: its name is what the search sees.
+        if (nameRead && keep) {
           skuTable.attributes.push_back(std::move(attribute));
-        } else {
-          ok = false;
         }
       }
+      // Without the attributes that have no name, the table is no longer
+      // what the search will see.
+      checkable = checkable && skuTable.attributes.size() == list.value->size();
     }
-  } else if (node->IsMap()) {
-    Error(node, "structure", "the SKU table has no `attributes` (write `attributes: []` for none)");
-    ok = false;
+  } else {
+    if (missingIsAnError) {
+      Error(node, "structure", "the SKU table has no `attributes` (write `attributes: []` for none)");
+    }
+    checkable = false;
   }
 
-  if (!ok) {
-    result_.brokenSkuTables.push_back(index);
+  if (!keep) {
+    return;
+  }
+  if (!checkable) {
+    result_.uncheckedSkuTables.push_back(index);
   }
   result_.table.skuTables.push_back(std::move(skuTable));
 }
 
-bool Parser::ReadAttribute(const YamlNodePtr &node, AttributeEntry *attribute) {
+bool Parser::ReadAttribute(const YamlNodePtr &node, AttributeEntry *attribute, bool *nameRead) {
   attribute->position = node->position;
   if (!node->IsMap()) {
     Error(node, "structure", "an attribute must be a mapping of `name` and `value` or `bytes`");
@@ -396,11 +507,15 @@ bool Parser::ReadAttribute(const YamlNodePtr &node, AttributeEntry *attribute) {
   }
   Fields fields;
   bool ok = ReadFields(node, "an attribute", {"name", "value", "bytes", "suppress"}, &fields);
-  ok = ReadSuppression(node, fields, false) && ok;
+  ok = ReadSuppression(fields, &attribute->suppression) && ok;
+  scope_.attribute = attribute->suppression;
+  const bool missingIsAnError = fields.count(kMergeKey) == 0;
 
   auto name = fields.find("name");
   if (name == fields.end()) {
-    Error(node, "structure", "the attribute has no `name`");
+    if (missingIsAnError) {
+      Error(node, "structure", "the attribute has no `name`");
+    }
     ok = false;
   } else if (!name->second.value->IsScalar()) {
     Error(name->second.value->IsNull() ? name->second.key : name->second.value, "name", "`name` must be text");
@@ -417,6 +532,8 @@ bool Parser::ReadAttribute(const YamlNodePtr &node, AttributeEntry *attribute) {
       // be found under its first part only.
       Error(name->second.value, "name", "the attribute name holds a NUL character " + After(attribute->name, *nul));
       ok = false;
+    } else {
+      *nameRead = true;
     }
   }
 
@@ -432,7 +549,9 @@ bool Parser::ReadAttribute(const YamlNodePtr &node, AttributeEntry *attribute) {
   if (bytes != fields.end()) {
     return ReadBytesValue(bytes->second, attribute) && ok;
   }
-  Error(node, "structure", "the attribute has no value: give `value` (text) or `bytes`");
+  if (missingIsAnError) {
+    Error(node, "structure", "the attribute has no value: give `value` (text) or `bytes`");
+  }
   return false;
 }
 
@@ -445,6 +564,28 @@ bool Parser::ReadTextValue(const Field &field, AttributeEntry *attribute) {
     Error(field.value, "value", "`value` must be text; give raw bytes under `bytes`");
     return false;
   }
+  // A text too long for ValueSize is refused before it is converted: its
+  // UTF-16 takes a code unit per character, two beyond U+FFFF.
+  const std::string &utf8 = field.value->Scalar();
+  const size_t units = static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte & 0xC0) != 0x80;
+  })) + static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0xF0;
+  }));
+  if ((units + 1) * 2 > kMaxUint16) {
+    Error(field.value, "length",
+          "the text takes " + std::to_string((units + 1) * 2) +
+              " bytes as UTF-16 with its terminator; ValueSize holds at most 65535");
+    return false;
+  }
+  if (field.value->plain) {
+    if (const char *type = TypeInYaml(utf8)) {
+      Warning(field.value, "value-looks-typed",
+              "`value` " + utf8 + " is stored as the text " + Quoted(utf8) + ", though YAML reads it as " + type +
+                  ": did you mean `bytes:`? (quote it to keep the text)");
+    }
+  }
   std::u16string text;
   if (!ReadText(field, "the value", &text)) {
     return false;
@@ -456,17 +597,15 @@ bool Parser::ReadTextValue(const Field &field, AttributeEntry *attribute) {
   }
   attribute->value = Utf16LeBytes(text, true);
   attribute->valueIsText = true;
-  if (attribute->value.size() > kMaxUint16) {
-    Error(field.value, "length",
-          "the text takes " + std::to_string(attribute->value.size()) +
-              " bytes as UTF-16 with its terminator; ValueSize holds at most 65535");
-    return false;
-  }
   return true;
 }
 
 bool Parser::ReadBytesValue(const Field &field, AttributeEntry *attribute) {
   const YamlNodePtr &value = field.value;
+  if (value->IsSequence() && value->size() > kMaxUint16) {
+    Error(value, "length", "the value has " + std::to_string(value->size()) + " bytes; ValueSize holds at most 65535");
+    return false;
+  }
   if (value->IsSequence()) {
     bool ok = true;
     for (const YamlNodePtr &item : value->items) {
@@ -478,6 +617,7 @@ bool Parser::ReadBytesValue(const Field &field, AttributeEntry *attribute) {
         ok = false;
         continue;
       }
+      WarnIfOctalLooking(item, "the byte");
       attribute->value.push_back(static_cast<uint8_t>(number));
     }
     if (!ok) {
@@ -534,14 +674,17 @@ bool Parser::ReadBytesValue(const Field &field, AttributeEntry *attribute) {
 
 }  // namespace
 
-ParsedTable ParseTable(const std::string &yamlText) {
-  YamlReader reader(yamlText);
-  return Parser().Run(reader);
+ParsedTable ParseTable(FILE *file, FindingSink &findings) {
+  YamlReader reader(file);
+  return Parser(findings).Run(reader);
 }
 
-ParsedTable ParseTable(FILE *file) {
-  YamlReader reader(file);
-  return Parser().Run(reader);
+ParsedTable ParseTable(const std::string &yamlText) {
+  YamlReader reader(yamlText);
+  FindingSink findings;
+  ParsedTable parsed = Parser(findings).Run(reader);
+  parsed.diagnostics = findings.TakeFindings();
+  return parsed;
 }
 
 bool ParseGuid(const std::string &text, EFI_GUID *guid) {

@@ -8,7 +8,9 @@
 #include "YamlReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <new>
+#include <optional>
 
 namespace zelk::defaults {
 namespace {
@@ -19,26 +21,7 @@ SourcePosition PositionOf(const yaml_mark_t &mark) {
 
 std::string Text(const yaml_char_t *text) { return text == nullptr ? "" : reinterpret_cast<const char *>(text); }
 
-bool IsNullScalar(const yaml_event_t &event) {
-  if (event.data.scalar.style != YAML_PLAIN_SCALAR_STYLE) {
-    return false;
-  }
-  const std::string text(reinterpret_cast<const char *>(event.data.scalar.value), event.data.scalar.length);
-  return text.empty() || text == "~" || text == "null" || text == "Null" || text == "NULL";
-}
-
 size_t AddWeight(size_t a, size_t b) { return a > SIZE_MAX - b ? SIZE_MAX : a + b; }
-
-// libyaml's words for a \u escape of a surrogate; say how to write such a
-// character instead.
-std::string Explain(const std::string &problem) {
-  if (problem == "found invalid Unicode character escape code") {
-    return problem +
-           " (a \\u escape cannot name half of a UTF-16 surrogate pair: write the character itself, or a \\U "
-           "escape with all eight digits)";
-  }
-  return problem;
-}
 
 }  // namespace
 
@@ -70,14 +53,7 @@ int YamlReader::ReadInput(void *data, unsigned char *buffer, size_t size, size_t
     count = std::min(size, input.text->size() - input.offset);
     std::copy_n(input.text->data() + input.offset, count, buffer);
   }
-  // Lines and the start of the last line up to the new `previous`.
-  for (size_t i = 0; i < input.previous.size(); ++i) {
-    if (input.previous[i] == '\n') {
-      ++input.linesBeforePrevious;
-      input.lineStartBeforePrevious = input.previousStart + i + 1;
-    }
-  }
-  input.previousStart += input.previous.size();
+  input.atPrevious.Advance(input.previous.data(), input.previous.size());
   input.previous = std::move(input.current);
   input.current.assign(reinterpret_cast<const char *>(buffer), count);
   input.offset += count;
@@ -86,25 +62,16 @@ int YamlReader::ReadInput(void *data, unsigned char *buffer, size_t size, size_t
 }
 
 SourcePosition YamlReader::PositionAtOffset(size_t offset) const {
-  const std::string held = input_.previous + input_.current;
-  if (offset < input_.previousStart || offset > input_.previousStart + held.size()) {
+  const size_t start = input_.atPrevious.Offset();
+  const size_t held = input_.previous.size() + input_.current.size();
+  if (offset < start || offset > start + held) {
     return {};
   }
-  size_t line = input_.linesBeforePrevious;
-  size_t lineStart = input_.lineStartBeforePrevious;
-  for (size_t i = input_.previousStart; i < offset; ++i) {
-    if (held[i - input_.previousStart] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  }
-  // Columns count characters, as libyaml's do: every byte but UTF-8
-  // continuation bytes, the held part of the line only.
-  size_t column = 0;
-  for (size_t i = std::max(lineStart, input_.previousStart); i < offset; ++i) {
-    column += (static_cast<unsigned char>(held[i - input_.previousStart]) & 0xC0) != 0x80 ? 1 : 0;
-  }
-  return {static_cast<int>(line) + 1, static_cast<int>(column) + 1};
+  InputPosition position = input_.atPrevious;
+  const size_t fromPrevious = std::min(offset - start, input_.previous.size());
+  position.Advance(input_.previous.data(), fromPrevious);
+  position.Advance(input_.current.data(), offset - start - fromPrevious);
+  return position.Position();
 }
 
 YamlReader::~YamlReader() {
@@ -114,7 +81,32 @@ YamlReader::~YamlReader() {
   yaml_parser_delete(&parser_);
 }
 
-SourcePosition YamlReader::Here() const { return PositionOf(parser_.mark); }
+// libyaml's words for a \u or \U escape that names no character. It stops
+// with the escape's hex digits next in its buffer, after the letter.
+std::string YamlReader::Explain(const std::string &problem) const {
+  if (problem != "found invalid Unicode character escape code") {
+    return problem;
+  }
+  const yaml_char_t *digits = parser_.buffer.pointer;
+  const char letter = digits > parser_.buffer.start ? static_cast<char>(digits[-1]) : '\0';
+  const int length = letter == 'U' ? 8 : letter == 'u' ? 4 : 0;
+  uint32_t value = 0;
+  for (int i = 0; i < length && digits + i < parser_.buffer.last && std::isxdigit(digits[i]) != 0; ++i) {
+    const int digit = std::isdigit(digits[i]) != 0 ? digits[i] - '0' : std::tolower(digits[i]) - 'a' + 10;
+    value = value << 4 | static_cast<uint32_t>(digit);
+  }
+  if (length != 0 && value > 0x10FFFF) {
+    return problem + " (\\U" + std::string(reinterpret_cast<const char *>(digits), 8) +
+           " lies beyond Unicode, whose last character is \\U0010FFFF)";
+  }
+  if (length == 8) {
+    return problem + " (\\U" + std::string(reinterpret_cast<const char *>(digits), 8) +
+           " names half of a UTF-16 surrogate pair, which is no character: write the character itself, or a \\U escape of its code point)";
+  }
+  return problem +
+         " (a \\u escape cannot name half of a UTF-16 surrogate pair: write the character itself, or a \\U "
+         "escape with all eight digits)";
+}
 
 void YamlReader::Fetch() {
   if (yaml_parser_parse(&parser_, &event_) == 0) {
@@ -152,6 +144,7 @@ const yaml_event_t &YamlReader::Peek() {
 
 void YamlReader::Consume() {
   Peek();
+  anchors_.Record(event_);
   yaml_event_delete(&event_);
   haveEvent_ = false;
 }
@@ -197,7 +190,7 @@ bool YamlReader::NextDocument(SourcePosition *position) {
 bool YamlReader::Enter(yaml_event_type_t type, SourcePosition *position) {
   const yaml_event_t &event = Peek();
   const bool mapping = type == YAML_MAPPING_START_EVENT;
-  if (event.type != type || (mapping ? event.data.mapping_start.anchor : event.data.sequence_start.anchor) != nullptr) {
+  if (event.type != type) {
     return false;
   }
   RefuseTag(mapping ? event.data.mapping_start.tag : event.data.sequence_start.tag);
@@ -223,12 +216,6 @@ void YamlReader::Leave() {
 
 YamlNodePtr YamlReader::ReadNode() { return ReadNodeAt(depth_); }
 
-void YamlReader::Remember(const yaml_char_t *anchor, const YamlNodePtr &node) {
-  if (anchor != nullptr) {
-    anchors_[Text(anchor)] = node;
-  }
-}
-
 YamlNodePtr YamlReader::ReadNodeAt(int depth) {
   const yaml_event_t &event = Peek();
   const SourcePosition position = PositionOf(event.start_mark);
@@ -239,21 +226,24 @@ YamlNodePtr YamlReader::ReadNodeAt(int depth) {
   switch (event.type) {
     case YAML_ALIAS_EVENT: {
       const std::string name = Text(event.data.alias.anchor);
-      auto anchored = anchors_.find(name);
-      if (anchored == anchors_.end()) {
+      const std::optional<size_t> anchored = anchors_.Find(name);
+      if (!anchored) {
         throw YamlError(position, "the alias `*" + name + "` names no anchor `&" + name + "` before it");
       }
       // What the file says through aliases may exceed what it says itself
       // only by the allowance: beyond that, a few lines could stand for
       // gigabytes.
-      aliasWeight_ = AddWeight(aliasWeight_, anchored->second->weight);
+      aliasWeight_ = AddWeight(aliasWeight_, anchors_.Weight(*anchored));
       if (aliasWeight_ > AddWeight(parser_.mark.index, kAliasAllowance)) {
         throw YamlError(position, "the aliases up to `*" + name + "` repeat " + std::to_string(aliasWeight_) +
                                       " bytes of YAML, more than the file holds itself (" +
                                       std::to_string(parser_.mark.index) + " bytes read) plus " +
                                       std::to_string(kAliasAllowance) + ": a table file may not expand that far");
       }
-      YamlNodePtr node = anchored->second;
+      YamlNodePtr node = anchors_.Replay(*anchored, position, PositionOf(event.end_mark), depth, kMaxDepth);
+      if (!node) {
+        throw YamlError(position, "the YAML nests deeper than " + std::to_string(kMaxDepth) + " levels");
+      }
       Consume();
       return node;
     }
@@ -262,10 +252,9 @@ YamlNodePtr YamlReader::ReadNodeAt(int depth) {
       auto node = std::make_shared<YamlNode>();
       node->position = position;
       node->text.assign(reinterpret_cast<const char *>(event.data.scalar.value), event.data.scalar.length);
-      node->null = IsNullScalar(event);
-      node->weight = AddWeight(1, node->text.size());
+      node->plain = event.data.scalar.style == YAML_PLAIN_SCALAR_STYLE;
+      node->null = node->plain && IsNullPlainText(node->text);
       node->end = PositionOf(event.end_mark);
-      Remember(event.data.scalar.anchor, node);
       Consume();
       return node;
     }
@@ -273,22 +262,15 @@ YamlNodePtr YamlReader::ReadNodeAt(int depth) {
     case YAML_MAPPING_START_EVENT: {
       const bool mapping = event.type == YAML_MAPPING_START_EVENT;
       RefuseTag(mapping ? event.data.mapping_start.tag : event.data.sequence_start.tag);
-      const yaml_char_t *anchor = mapping ? event.data.mapping_start.anchor : event.data.sequence_start.anchor;
-      const std::string anchorName = Text(anchor);
       auto node = std::make_shared<YamlNode>();
       node->kind = mapping ? YamlNode::Kind::Mapping : YamlNode::Kind::Sequence;
       node->position = position;
       Consume();
       while (Peek().type != YAML_MAPPING_END_EVENT && Peek().type != YAML_SEQUENCE_END_EVENT) {
-        YamlNodePtr item = ReadNodeAt(depth + 1);
-        node->weight = AddWeight(node->weight, item->weight);
-        node->items.push_back(std::move(item));
+        node->Add(ReadNodeAt(depth + 1));
       }
       node->end = PositionOf(Peek().end_mark);
       Consume();
-      if (!anchorName.empty()) {
-        anchors_[anchorName] = node;
-      }
       return node;
     }
     default:

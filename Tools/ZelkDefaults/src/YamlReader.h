@@ -2,7 +2,8 @@
   Reads YAML with libyaml's event parser, one bounded piece at a time: the
   caller walks the outer mappings and lists event by event and takes each
   inner piece (an attribute, a SKU table) as a small tree with the line and
-  column of every node. A table file of any size is thus never held whole.
+  column of every node. A table file of any size is thus never held whole,
+  and anchors keep a compact record of what they stand for, not a tree.
 
   The reader refuses, at the line and column where it stands, what a table
   file has no use for and what hardened loaders refuse: tags (`!!binary`),
@@ -18,43 +19,14 @@
 #include <yaml.h>
 
 #include <cstdio>
-#include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "TableModel.h"
+#include "AnchorStore.h"
+#include "InputPosition.h"
+#include "YamlNode.h"
 
 namespace zelk::defaults {
-
-class YamlNode;
-using YamlNodePtr = std::shared_ptr<const YamlNode>;
-
-class YamlNode {
- public:
-  enum class Kind { Scalar, Sequence, Mapping };
-
-  Kind kind = Kind::Scalar;
-  SourcePosition position;
-  SourcePosition end;  // just past the node
-  // Scalars: the text after escapes and folding. An empty or `~`/`null` plain
-  // scalar is null, as YAML's core schema reads it.
-  std::string text;
-  bool null = false;
-  // Sequences: the items. Mappings: key, value, key, value...
-  std::vector<YamlNodePtr> items;
-  // This node and all below it, scalar bytes included: what an alias of it
-  // costs.
-  size_t weight = 1;
-
-  const std::string &Scalar() const { return text; }
-  bool IsNull() const { return kind == Kind::Scalar && null; }
-  bool IsScalar() const { return kind == Kind::Scalar && !null; }
-  bool IsSequence() const { return kind == Kind::Sequence; }
-  bool IsMap() const { return kind == Kind::Mapping; }
-  size_t size() const { return kind == Kind::Mapping ? items.size() / 2 : items.size(); }
-};
 
 // Malformed or refused YAML: the reader cannot go on past it.
 class YamlError : public std::runtime_error {
@@ -86,8 +58,8 @@ class YamlReader {
   // After the first document: the position of a second one, if there is one.
   bool NextDocument(SourcePosition *position);
 
-  // When the next node is a mapping or a list that bears no anchor, consumes
-  // its start and gives its position; the caller then reads its content up to
+  // When the next node is a mapping or a list, consumes its start and gives
+  // its position; the caller then reads its content up to
   // AtEnd and calls Leave. Otherwise consumes nothing and returns false.
   bool EnterMapping(SourcePosition *position);
   bool EnterSequence(SourcePosition *position);
@@ -104,8 +76,7 @@ class YamlReader {
   void Consume();
   void RefuseTag(const yaml_char_t *tag);
   YamlNodePtr ReadNodeAt(int depth);
-  void Remember(const yaml_char_t *anchor, const YamlNodePtr &node);
-  SourcePosition Here() const;
+  std::string Explain(const std::string &problem) const;
 
   // Hands libyaml the input and keeps the last two pieces of it, so that an
   // error that libyaml's reader places only by byte offset gets its line and
@@ -116,9 +87,7 @@ class YamlReader {
     size_t offset = 0;  // bytes handed to libyaml so far
     std::string previous;
     std::string current;
-    size_t previousStart = 0;
-    size_t linesBeforePrevious = 0;
-    size_t lineStartBeforePrevious = 0;  // offset of the line that `previous` begins in
+    InputPosition atPrevious;  // the place where `previous` begins
   };
   static int ReadInput(void *data, unsigned char *buffer, size_t size, size_t *sizeRead);
   SourcePosition PositionAtOffset(size_t offset) const;
@@ -129,7 +98,7 @@ class YamlReader {
   bool haveEvent_ = false;
   int depth_ = 0;
   size_t aliasWeight_ = 0;
-  std::map<std::string, YamlNodePtr> anchors_;
+  AnchorStore anchors_;
 };
 
 }  // namespace zelk::defaults

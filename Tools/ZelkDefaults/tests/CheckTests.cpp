@@ -71,6 +71,16 @@ std::string AliasBomb(int levels) {
   return yaml + "sku-tables: []\n";
 }
 
+// The text as UTF-16 with a byte-order mark, little- or big-endian (ASCII
+// only: every character is one code unit).
+std::string Utf16(const std::string &ascii, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char c : ascii) {
+    bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  }
+  return bytes;
+}
+
 const std::vector<CheckCase> &Cases() {
   static const std::vector<CheckCase> cases = {
       // ---- Errors: the file is unusable ----
@@ -251,6 +261,44 @@ const std::vector<CheckCase> &Cases() {
        {"FILE:6:16: error: the value has 65536 bytes; ValueSize holds at most 65535", "FILE: 1 error, 0 warnings"},
        2},
 
+      // ---- Reader errors are placed where an editor shows them ----
+      {"ReaderErrorInUtf16LittleEndian",
+       Utf16(OneTable("      - name: A\n        value: \"abc\x01\"\n"), false),
+       {"FILE:6:20: error: malformed YAML: control characters are not allowed: 0x1 (byte 262 of the file)",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"ReaderErrorInUtf16BigEndian",
+       Utf16(OneTable("      - name: A\n        value: \"abc\x01\"\n"), true),
+       {"FILE:6:20: error: malformed YAML: control characters are not allowed: 0x1 (byte 262 of the file)",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"ReaderErrorFarIntoALongLine",
+       "sku-tables: []\nversion: \"" + std::string(100000, 'x') + "\x01\"\n",
+       {"FILE:2:100011: error: malformed YAML: control characters are not allowed: 0x1 (byte 100025 of the file)",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"ReaderErrorAfterCharactersOfSeveralBytes",
+       "\xEF\xBB\xBFsku-tables: []\r\nversion: \"\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80\x01\"\r\n",
+       {"FILE:2:14: error: malformed YAML: control characters are not allowed: 0x1 (byte 38 of the file)",
+        "FILE: 1 error, 0 warnings"},
+       2},
+
+      // ---- Escapes that name no character, each with its own hint ----
+      {"EscapeBeyondUnicode",
+       OneTable("      - name: A\n        value: \"\\U00110000\"\n"),
+       {"FILE:6:19: error: malformed YAML: found invalid Unicode character escape code (\\U00110000 lies beyond "
+        "Unicode, whose last character is \\U0010FFFF) (while parsing a quoted scalar that begins on line 6, column "
+        "16)",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"LongEscapeOfASurrogate",
+       OneTable("      - name: A\n        value: \"\\U0000DBFF\"\n"),
+       {"FILE:6:19: error: malformed YAML: found invalid Unicode character escape code (\\U0000DBFF names half of a "
+        "UTF-16 surrogate pair, which is no character: write the character itself, or a \\U escape of its code "
+        "point) (while parsing a quoted scalar that begins on line 6, column 16)",
+        "FILE: 1 error, 0 warnings"},
+       2},
+
       // ---- Errors: bytes and constructs that YAML does not allow or the tool does not read ----
       // Each would otherwise reach the table changed, or as a guess.
       {"RawSurrogateInText",
@@ -301,9 +349,71 @@ const std::vector<CheckCase> &Cases() {
         "FILE:3:1: error: unknown key `a2` in the table (expected version, sku-tables)",
         "FILE:4:1: error: unknown key `a3` in the table (expected version, sku-tables)",
         "FILE:5:1: error: unknown key `a4` in the table (expected version, sku-tables)",
-        "FILE:5:35: error: the aliases up to `*a3` repeat 1216596 bytes of YAML, more than the file holds itself (404 "
+        "FILE:5:30: error: the aliases up to `*a3` repeat 1126870 bytes of YAML, more than the file holds itself (399 "
         "bytes read) plus 1048576: a table file may not expand that far",
         "FILE: 6 errors, 0 warnings"},
+       2},
+
+      // ---- What YAML would read otherwise, said once and plainly ----
+      {"MergeKeyInASkuTable",
+       "sku-tables:\n  - &base\n    match: all\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+       "    attributes: []\n  - <<: *base\n    match: all\n",
+       {"FILE:2:5: warning: SKU table 0 (all) has no attributes: it never answers a lookup [empty-sku-table]",
+        "FILE:6:5: error: merge keys (`<<`) are not supported: write the keys out, or let an alias stand for the "
+        "whole entry",
+        "FILE: 1 error, 1 warning"},
+       2},
+      {"MergeKeyInAnAttribute",
+       OneTable("      - &a {name: A, value: x}\n      - {<<: *a, name: B}\n"),
+       {"FILE:6:10: error: merge keys (`<<`) are not supported: write the keys out, or let an alias stand for the "
+        "whole entry",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"MergeKeyInTheTable",
+       "<<: {sku-tables: []}\n",
+       {"FILE:1:1: error: merge keys (`<<`) are not supported: write the keys out, or let an alias stand for the "
+        "whole table",
+        "FILE: 1 error, 0 warnings"},
+       2},
+      {"PlainValuesThatYamlReadsAsNumbersOrBooleans",
+       OneTable("      - {name: A, value: 0x10}\n      - {name: B, value: yes}\n      - {name: C, value: 1.5e3}\n"
+                "      - {name: D, value: 0o17}\n      - {name: E, value: \"0x10\"}\n      - {name: F, value: 1:30}\n"
+                "      - {name: G, value: -.5}\n      - {name: H, value: 0x1G}\n"),
+       {"FILE:5:26: warning: `value` 0x10 is stored as the text `0x10`, though YAML reads it as a number: did you "
+        "mean `bytes:`? (quote it to keep the text) [value-looks-typed]",
+        "FILE:6:26: warning: `value` yes is stored as the text `yes`, though YAML reads it as a boolean: did you mean "
+        "`bytes:`? (quote it to keep the text) [value-looks-typed]",
+        "FILE:7:26: warning: `value` 1.5e3 is stored as the text `1.5e3`, though YAML reads it as a number: did you "
+        "mean `bytes:`? (quote it to keep the text) [value-looks-typed]",
+        "FILE:8:26: warning: `value` 0o17 is stored as the text `0o17`, though YAML reads it as a number: did you "
+        "mean `bytes:`? (quote it to keep the text) [value-looks-typed]",
+        "FILE:11:26: warning: `value` -.5 is stored as the text `-.5`, though YAML reads it as a number: did you "
+        "mean `bytes:`? (quote it to keep the text) [value-looks-typed]",
+        "FILE: 0 errors, 5 warnings"},
+       1},
+      {"NumbersWithALeadingZero",
+       "sku-tables:\n  - match: only\n    sku: 010\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+       "    attributes: [{name: A, bytes: [07, 017, 09, \"2\"]}]\n",
+       {"FILE:3:10: warning: `sku` 010 is read as decimal 10: a leading 0 does not make a number octal here (write 0x8 "
+        "for octal 010) [octal-looking-number]",
+        "FILE:5:40: warning: the byte 017 is read as decimal 17: a leading 0 does not make a number octal here "
+        "(write 0xF for octal 017) [octal-looking-number]",
+        "FILE: 0 errors, 2 warnings"},
+       1},
+      {"AnErrorInATableHidesNoWarningOfIt",
+       OneTable("      - {name: QuietBoot, value: Enabled}\n      - {name: quietboot, value: Disabled, vale: x}\n"
+                "      - {name: QuietBoot, valeu: x}\n") +
+           "    colour: blue\n",
+       {"FILE:6:16: warning: attribute \"quietboot\" differs from \"QuietBoot\" (line 5) only in case or in blanks at "
+        "its ends: the driver compares names exactly, so a lookup of one never finds the other [near-miss-name]",
+        "FILE:6:44: error: unknown key `vale` in an attribute (expected name, value, bytes, suppress)",
+        "FILE:7:9: error: the attribute has no value: give `value` (text) or `bytes`",
+        "FILE:7:16: warning: attribute \"QuietBoot\" is never answered: an earlier attribute of this SKU table "
+        "(line 5) has the same name [shadowed-in-table]",
+        "FILE:7:27: error: unknown key `valeu` in an attribute (expected name, value, bytes, suppress)",
+        "FILE:8:5: error: unknown key `colour` in a SKU table (expected match, match-type, sku, namespace, "
+        "attributes, suppress)",
+        "FILE: 4 errors, 2 warnings"},
        2},
 
       // ---- Warnings: valid, but not what the author can have meant ----
@@ -459,6 +569,30 @@ TEST(CheckFileTest, UnreadableFileIsUnusable) {
   EXPECT_EQ(out.str(),
             "/nonexistent/table.yaml: error: cannot read the file: No such file or directory\n"
             "/nonexistent/table.yaml: 1 error, 0 warnings\n");
+}
+
+// Past the limit, errors are counted, not kept: the output of a file of a
+// million faults is as long as that of a few hundred.
+TEST(CheckFileTest, StopsShowingErrorsAtTheLimit) {
+  ScratchDirectory scratch;
+  std::string yaml = "sku-tables:\n";
+  for (int i = 0; i < 300; ++i) {
+    yaml += "  - {}\n";  // three errors each
+  }
+  const std::string path = scratch.Write("table.yaml", yaml);
+  std::ostringstream out;
+  EXPECT_EQ(RunCheck(path, out), kExitUnusable);
+  std::vector<std::string> lines;
+  std::istringstream text(out.str());
+  for (std::string line; std::getline(text, line);) {
+    lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), FindingSink::kErrorLimit + 2);
+  EXPECT_EQ(lines[FindingSink::kErrorLimit - 1], path + ":35:5: error: the SKU table has no `match` (`all` or `only`)");
+  EXPECT_EQ(lines[FindingSink::kErrorLimit],
+            path + ": error: 800 more errors not shown (only the first 100 are); past them the file is read only to "
+                   "count its errors");
+  EXPECT_EQ(lines.back(), path + ": 900 errors, 0 warnings");
 }
 
 TEST(CheckFileTest, ShippedSampleIsClean) {

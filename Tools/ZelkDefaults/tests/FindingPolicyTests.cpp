@@ -121,7 +121,33 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    "FILE:7:19: error: `suppress` takes the IDs of warnings (shadowed-in-table, shadowed-by-all, "
                    "shadowed-for-sku, near-miss-name, match-type-never-applies, empty-sku-table, empty-table, "
-                   "version-not-1, sku-without-effect, empty-value, nul-in-text), not `emptyvalue`\n"},
+                   "version-not-1, sku-without-effect, empty-value, nul-in-text, value-looks-typed, octal-looking-number), not "
+                   "`emptyvalue`\n"},
+        // An alias repeats the part of the file it names, with its own
+        // `suppress:`, in the place of the alias, where the enclosing SKU
+        // table's `suppress:` reaches it.
+        PolicyCase{"SuppressedInAnAttributeThatAnAliasRepeatsAhead",
+                   "sku-tables:\n"
+                   "  - match: all\n    namespace: &ns 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n    attributes:\n"
+                   "      - &a {name: A, bytes: [], suppress: empty-value}\n"
+                   "  - match: only\n    sku: 2\n    namespace: *ns\n    attributes:\n"
+                   "      - {name: B, bytes: [], suppress: empty-value}\n      - *a\n"
+                   "      - {name: C, bytes: [], suppress: empty-value}\n",
+                   {"check", "FILE"},
+                   1,
+                   "FILE:11:9: warning: attribute \"A\" is never answered: for SKU 0x2, the only SKU this table "
+                   "serves, SKU table 0 (all, line 2) answers it first [shadowed-for-sku]\nFILE: 0 errors, 1 "
+                   "warning\n"},
+        PolicyCase{"SuppressedInASkuTableWhoseAttributesAreAnAlias",
+                   "sku-tables:\n"
+                   "  - match: all\n    namespace: &ns 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+                   "    attributes: &list\n      - {name: A, value: x}\n"
+                   "  - match: all\n    suppress: shadowed-by-all\n    namespace: *ns\n    attributes: *list\n"
+                   "  - match: all\n    namespace: *ns\n    attributes: *list\n",
+                   {"check", "FILE"},
+                   1,
+                   "FILE:12:17: warning: attribute \"A\" is never answered: SKU table 0 (all, line 2) answers it "
+                   "first for every SKU [shadowed-by-all]\nFILE: 0 errors, 1 warning\n"},
         PolicyCase{"StandardInput",
                    kWarnedTable,
                    {"check", "-", "--suppress", "shadowed-by-all"},
