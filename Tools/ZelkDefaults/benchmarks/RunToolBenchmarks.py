@@ -10,13 +10,18 @@ asked, for every SKU) and emit-c on each table (MakeBenchmarkTable.py, both
 shapes), and prints wall time and peak memory (maximum resident set) of the
 fastest of several rounds, with both per attribute: a command whose cost is
 linear in the table keeps its per-attribute figures flat from one size to the
-next. Exits non-zero only when a command fails.
+next. Then runs check on shapes that once took far more memory than the
+file (anchors on the whole table and on every attribute, millions of faulty
+items, a huge byte list), beside the largest table of pairs, and prints the
+same figures for each. Exits non-zero only when a command fails (for a faulty
+shape: crashes).
 
 Usage: RunToolBenchmarks.py TOOL [--rounds N] [--sizes 1000,100000,1000000]
 """
 
 import argparse
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -25,7 +30,7 @@ import time
 import MakeBenchmarkTable as tables
 
 
-def run(command, work):
+def run(command, work, allowed=(0, 1)):
     """Wall seconds and peak resident kilobytes of one run, as GNU time
     measures them: a child forked from this interpreter would count the
     interpreter's own pages."""
@@ -36,7 +41,7 @@ def run(command, work):
                                 stderr=subprocess.PIPE)
     elapsed = time.monotonic() - start
     # 1 is an answer (a lookup that found nothing), not a failure.
-    if result.returncode not in (0, 1):
+    if result.returncode not in allowed:
         sys.exit("error: %s exited with %d\n%s" % (" ".join(command[:2]), result.returncode,
                                                     result.stderr.decode(errors="replace")))
     with open(measured, encoding="ascii") as times:
@@ -51,6 +56,32 @@ def last_name(attributes):
     pair = pairs - 1
     count = min(per_table, attributes - pair * 2 * per_table)
     return tables.guid(pair % tables.NAMESPACES), "Pair%06dSetting%04d" % (pair, max(0, count - 1))
+
+
+def write_hostile_shapes(table, work):
+    """Files of about the table's size that are shaped to cost memory: the
+    label and path of each."""
+    with open(table, encoding="ascii") as source:
+        text = source.read()
+    count = [0]
+
+    def anchored(_):
+        count[0] += 1
+        return "      - &a%d\n        name:" % count[0]
+    shapes = {
+        "anchor on the table": "--- &table\n" + text,
+        "anchor on every attribute": re.sub(r"(?m)^      - name:", anchored, text),
+        "`{}` SKU tables (10 MB)": "sku-tables: [" + "{}, " * 2500000 + "{}]\n",
+        "one `bytes:` list (100 MB)": "sku-tables:\n  - match: all\n    namespace: " + tables.guid(0) +
+        "\n    attributes:\n      - name: A\n        bytes: [" + "1, " * 33333333 + "1]\n",
+    }
+    paths = []
+    for index, (label, content) in enumerate(shapes.items()):
+        path = os.path.join(work, "shape-%d.yaml" % index)
+        with open(path, "w", encoding="ascii") as out:
+            out.write(content)
+        paths.append((label, path))
+    return paths
 
 
 def main():
@@ -85,6 +116,17 @@ def main():
                 os.unlink(table)
                 os.unlink(copy)
 
+        largest = max(int(size) for size in arguments.sizes.split(","))
+        table = os.path.join(work, "table-%d.yaml" % largest)
+        with open(table, "w", encoding="ascii") as out:
+            tables.write_table(largest, out)
+        hostile = []
+        for label, path in write_hostile_shapes(table, work):
+            best = min(run([arguments.tool, "check", path], work, allowed=(0, 1, 2)) for _ in range(arguments.rounds))
+            hostile.append((label, os.path.getsize(path), best[0], best[1]))
+            os.unlink(path)
+        os.unlink(table)
+
     print("zelk-defaults, optimised build (tool-release), fastest of %d rounds" % arguments.rounds)
     print()
     print("| Command | Shape | Attributes | File | Time | Time per attribute | Peak memory | Memory per attribute "
@@ -94,6 +136,15 @@ def main():
         print("| %s | %s | %s | %.1f MB | %.3f s | %.2f us | %.1f MB | %.0f B | %.1f |" % (
             label, shape, format(attributes, ","), size / 1e6, seconds, seconds / attributes * 1e6, kilobytes / 1024,
             kilobytes * 1024 / attributes, kilobytes * 1024 / size))
+    print()
+    print("check on shapes that cost memory, beside the largest table of pairs (errors past the first 100 are "
+          "counted, not kept)")
+    print()
+    print("| Shape | File | Time | Peak memory | Memory / file |")
+    print("|---|---:|---:|---:|---:|")
+    for label, size, seconds, kilobytes in hostile:
+        print("| %s | %.1f MB | %.3f s | %.1f MB | %.1f |" % (label, size / 1e6, seconds, kilobytes / 1024,
+                                                             kilobytes * 1024 / size))
     return 0
 
 
