@@ -9,9 +9,11 @@
 #include "ZelkPlatformAttributeDefaultsDxe.h"
 
 //
-// Product names are compared over at most 32 characters: the platform's name
-// need not be bounded, and every listed name is shorter, so no listed name is
-// cut and a longer platform name is never read past that bound.
+// Product names are compared over at most 32 characters, and every listed
+// name is shorter: no listed name is cut, and a platform name that only starts
+// with a listed one does not match. The comparisons read no more of the
+// platform's name than that; the verbose trace prints the whole name, which
+// the platform information protocol hands over NUL-terminated.
 //
 #define PRODUCT_NAME_MAX_LENGTH  32
 
