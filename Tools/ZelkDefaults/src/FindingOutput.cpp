@@ -23,6 +23,9 @@ std::string RuleSummary(const std::string &id) {
       return kind.summary;
     }
   }
+  if (id == kLimitNoteId) {
+    return "the findings past the limit of those printed, which are counted only";
+  }
   return "an error that makes the table file unusable";
 }
 

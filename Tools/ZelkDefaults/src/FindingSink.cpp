@@ -59,12 +59,12 @@ std::vector<Diagnostic> FindingSink::TakeFindings() {
     kept_.push_back({Severity::Error, {}, more(errors_ - keptErrors_, "error") + " not shown (only the first " +
                                               std::to_string(kErrorLimit) +
                                               " are); past them the file is read only to count its errors",
-                     "limit"});
+                     kLimitNoteId});
   } else if (warnings_ > keptWarnings_) {
     kept_.push_back({Severity::Warning, {}, more(warnings_ - keptWarnings_, "warning") +
                                                 " not shown (only the first " + std::to_string(kWarningLimit) +
                                                 " are)",
-                     "limit"});
+                     kLimitNoteId});
   }
   return std::move(kept_);
 }

@@ -34,6 +34,9 @@ struct FindingScope {
   uint32_t attribute = kNoSuppression;
 };
 
+// The ID of the closing note that counts the findings not kept.
+inline constexpr const char *kLimitNoteId = "limit";
+
 class FindingSink {
  public:
   // Past these, findings are counted only. After the errors' limit the table
