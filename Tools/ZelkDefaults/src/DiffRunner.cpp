@@ -139,12 +139,14 @@ int RunDiff(const DiffOptions &options, const FindingPolicy &policy, const Outpu
 
   const PlatformIdentity noProduct;
   if (output.format == OutputFormat::Text) {
+    const std::string shownBefore = TerminalText(beforeFile, false);
+    const std::string shownAfter = TerminalText(afterFile, false);
     for (const Difference &difference : differences) {
       out << GuidText(difference.question.nameSpace) << "  " << QuoteUtf16(*difference.question.name) << ", SKU "
           << SkuText(difference.skuId)
           << (difference.everyOtherSku ? " and every SKU without an `only` entry of its own for it" : "") << ":\n"
-          << "  " << beforeFile << ": " << DescribeAnswer(before.table, difference.before, noProduct) << "\n"
-          << "  " << afterFile << ": " << DescribeAnswer(after.table, difference.after, noProduct) << "\n";
+          << "  " << shownBefore << ": " << DescribeAnswer(before.table, difference.before, noProduct) << "\n"
+          << "  " << shownAfter << ": " << DescribeAnswer(after.table, difference.after, noProduct) << "\n";
     }
     if (differences.empty()) {
       out << "the tables give the same answers for every SKU\n";

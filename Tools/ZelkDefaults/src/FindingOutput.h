@@ -19,13 +19,15 @@ enum class OutputFormat { Text, Json, Sarif };
 
 struct OutputOptions {
   OutputFormat format = OutputFormat::Text;
-  bool quiet = false;  // text: errors only, no warnings and no summary
+  bool quiet = false;  // errors only: no warnings (and in text, no summary)
 };
 
 // The tool's version, as --version and SARIF show it.
 const char *ToolVersion();
 
-// A JSON string literal; control characters, quotes and backslashes escaped.
+// A JSON string literal; control characters, quotes and backslashes escaped,
+// and bytes that are not UTF-8 replaced (ValidUtf8), so that the document is
+// UTF-8 whatever the text.
 std::string JsonString(const std::string &text);
 
 // FILE:LINE:COLUMN: severity: MESSAGE [id] lines (warnings left out when quiet).
@@ -35,10 +37,12 @@ void WriteFindingsText(const std::string &file, const LoadedTable &loaded, bool 
 // command but `check` shows them), warnings left out when quiet.
 LoadedTable LoadAndShowFindings(const std::string &path, const FindingPolicy &policy, bool quiet, std::ostream &err);
 
-// A JSON array of findings: file, line, column, severity, id, message.
-void WriteFindingsJson(const std::string &file, const LoadedTable &loaded, std::ostream &out);
+// A JSON array of findings: file, line, column, severity, id, message
+// (warnings left out when quiet).
+void WriteFindingsJson(const std::string &file, const LoadedTable &loaded, bool quiet, std::ostream &out);
 
-// One SARIF run with a rule per warning and error kind that occurs.
-void WriteFindingsSarif(const std::string &file, const LoadedTable &loaded, std::ostream &out);
+// One SARIF run with a rule per warning and error kind that occurs (warnings
+// left out when quiet). `path` as given, - for standard input.
+void WriteFindingsSarif(const std::string &path, const LoadedTable &loaded, bool quiet, std::ostream &out);
 
 }  // namespace zelk::defaults

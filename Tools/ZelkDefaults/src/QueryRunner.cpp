@@ -82,7 +82,7 @@ int RunQuery(const QueryOptions &options, const FindingPolicy &policy, const Out
     const bool json = output.format != OutputFormat::Text;
     if (options.trace && !json) {
       for (const std::string &trace : traces) {
-        out << trace;
+        out << TerminalText(Latin1ToUtf8(trace), true);
       }
     }
     if (!answer.lookupProtocolFound) {
@@ -106,7 +106,7 @@ int RunQuery(const QueryOptions &options, const FindingPolicy &policy, const Out
       if (options.trace) {
         entry += ", \"trace\": [";
         for (size_t i = 0; i < traces.size(); ++i) {
-          entry += (i == 0 ? "" : ", ") + JsonString(traces[i]);
+          entry += (i == 0 ? "" : ", ") + JsonString(Latin1ToUtf8(traces[i]));
         }
         entry += "]";
       }
@@ -127,7 +127,7 @@ int RunQuery(const QueryOptions &options, const FindingPolicy &policy, const Out
       out << (i == 0 ? "\n    " : ",\n    ") << jsonAnswers[i];
     }
     out << (jsonAnswers.empty() ? "]" : "\n  ]") << ",\n  \"findings\": ";
-    WriteFindingsJson(file, loaded, out);
+    WriteFindingsJson(file, loaded, output.quiet, out);
     out << "\n}\n";
   }
   return allFound ? kExitSuccess : kExitFindings;

@@ -93,7 +93,7 @@ int RunReport(const ReportOptions &options, const FindingPolicy &policy, const O
   }
   if (json) {
     out << (first ? "]" : "\n  ]") << ",\n  \"findings\": ";
-    WriteFindingsJson(file, loaded, out);
+    WriteFindingsJson(file, loaded, output.quiet, out);
     out << "\n}\n";
   }
   return allFound ? kExitSuccess : kExitFindings;

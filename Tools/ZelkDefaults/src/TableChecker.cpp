@@ -330,14 +330,14 @@ int RunCheck(const std::string &path, std::ostream &out, const FindingPolicy &po
     attributes += skuTable.attributes.size();
   }
   if (options.format == OutputFormat::Sarif) {
-    WriteFindingsSarif(file, loaded, out);
+    WriteFindingsSarif(path, loaded, options.quiet, out);
     return status;
   }
   if (options.format == OutputFormat::Json) {
     out << "{\n  \"file\": " << JsonString(file) << ",\n  \"errors\": " << loaded.errors
         << ",\n  \"warnings\": " << loaded.warnings << ",\n  \"skuTables\": " << loaded.table.skuTables.size()
         << ",\n  \"attributes\": " << attributes << ",\n  \"findings\": ";
-    WriteFindingsJson(file, loaded, out);
+    WriteFindingsJson(file, loaded, options.quiet, out);
     out << "\n}\n";
     return status;
   }
@@ -349,11 +349,12 @@ int RunCheck(const std::string &path, std::ostream &out, const FindingPolicy &po
   if (options.quiet) {
     return status;
   }
+  const std::string shownFile = TerminalText(file, false);
   if (loaded.errors == 0 && loaded.warnings == 0) {
-    out << file << ": no findings (" << count(loaded.table.skuTables.size(), "SKU table") << ", "
+    out << shownFile << ": no findings (" << count(loaded.table.skuTables.size(), "SKU table") << ", "
         << count(attributes, "attribute") << ")\n";
   } else {
-    out << file << ": " << count(loaded.errors, "error") << ", " << count(loaded.warnings, "warning") << "\n";
+    out << shownFile << ": " << count(loaded.errors, "error") << ", " << count(loaded.warnings, "warning") << "\n";
   }
   return status;
 }

@@ -31,53 +31,76 @@ void AppendUtf8(std::string &out, uint32_t codePoint) {
   }
 }
 
+// The length of the UTF-8 sequence at `i` and its code point, or 0 when the
+// bytes there are no UTF-8. A surrogate written out in the bytes (ED A0..BF ..)
+// is decoded as it is: the callers judge it.
+size_t DecodeUtf8(const std::string &utf8, size_t i, uint32_t *codePoint) {
+  const auto lead = static_cast<unsigned char>(utf8[i]);
+  size_t length = 0;
+  unsigned char secondMin = 0x80;
+  unsigned char secondMax = 0xBF;
+  if (lead < 0x80) {
+    *codePoint = lead;
+    return 1;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    *codePoint = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    *codePoint = lead & 0x0F;
+    // E0 needs A0.. to avoid overlong forms.
+    secondMin = (lead == 0xE0) ? 0xA0 : 0x80;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    *codePoint = lead & 0x07;
+    secondMin = (lead == 0xF0) ? 0x90 : 0x80;
+    secondMax = (lead == 0xF4) ? 0x8F : 0xBF;
+  } else {
+    return 0;
+  }
+  if (i + length > utf8.size()) {
+    return 0;
+  }
+  for (size_t k = 1; k < length; ++k) {
+    const auto byte = static_cast<unsigned char>(utf8[i + k]);
+    const bool inRange = (k == 1) ? (byte >= secondMin && byte <= secondMax) : IsContinuation(byte);
+    if (!inRange) {
+      return 0;
+    }
+    *codePoint = (*codePoint << 6) | (byte & 0x3F);
+  }
+  return length;
+}
+
+bool IsSurrogate(uint32_t codePoint) { return codePoint >= 0xD800 && codePoint <= 0xDFFF; }
+
+// Characters that a terminal does not show as themselves: C0 and C1 controls,
+// DEL, and the bidirectional controls, which reorder what a reader sees.
+bool IsHiddenOnTerminal(uint32_t codePoint) {
+  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x061C ||
+         codePoint == 0x200E || codePoint == 0x200F || (codePoint >= 0x202A && codePoint <= 0x202E) ||
+         (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
+std::string Escape(const char *format, unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof(text), format, value);
+  return text;
+}
+
 }  // namespace
 
 Utf16Conversion Utf8ToUtf16(const std::string &utf8) {
   Utf16Conversion result;
   size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    size_t length = 0;
     uint32_t codePoint = 0;
-    unsigned char secondMin = 0x80;
-    unsigned char secondMax = 0xBF;
-    if (lead < 0x80) {
-      length = 1;
-      codePoint = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      codePoint = lead & 0x0F;
-      // E0 needs A0.. to avoid overlong forms; ED A0..BF (surrogates) is let
-      // through on purpose.
-      secondMin = (lead == 0xE0) ? 0xA0 : 0x80;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      codePoint = lead & 0x07;
-      secondMin = (lead == 0xF0) ? 0x90 : 0x80;
-      secondMax = (lead == 0xF4) ? 0x8F : 0xBF;
-    } else {
+    const size_t length = DecodeUtf8(utf8, i, &codePoint);
+    if (length == 0) {
       result.invalidByte = i;
       return result;
     }
-
-    if (i + length > utf8.size()) {
-      result.invalidByte = i;
-      return result;
-    }
-    for (size_t k = 1; k < length; ++k) {
-      const auto byte = static_cast<unsigned char>(utf8[i + k]);
-      const bool inRange = (k == 1) ? (byte >= secondMin && byte <= secondMax) : IsContinuation(byte);
-      if (!inRange) {
-        result.invalidByte = i;
-        return result;
-      }
-      codePoint = (codePoint << 6) | (byte & 0x3F);
-    }
-
     if (codePoint >= 0x10000) {
       codePoint -= 0x10000;
       result.text += static_cast<char16_t>(0xD800 + (codePoint >> 10));
@@ -88,6 +111,54 @@ Utf16Conversion Utf8ToUtf16(const std::string &utf8) {
     i += length;
   }
   return result;
+}
+
+std::string ValidUtf8(const std::string &bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size();) {
+    uint32_t codePoint = 0;
+    const size_t length = DecodeUtf8(bytes, i, &codePoint);
+    if (length == 0 || IsSurrogate(codePoint)) {
+      AppendUtf8(out, 0xFFFD);
+      ++i;
+    } else {
+      out.append(bytes, i, length);
+      i += length;
+    }
+  }
+  return out;
+}
+
+std::string Latin1ToUtf8(const std::string &bytes) {
+  std::string out;
+  for (char byte : bytes) {
+    AppendUtf8(out, static_cast<unsigned char>(byte));
+  }
+  return out;
+}
+
+std::string TerminalText(const std::string &bytes, bool keepLineEnds) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size();) {
+    uint32_t codePoint = 0;
+    const size_t length = DecodeUtf8(bytes, i, &codePoint);
+    if (length == 0 || IsSurrogate(codePoint)) {
+      out += Escape("\\x%02X", static_cast<unsigned char>(bytes[i]));
+      ++i;
+      continue;
+    }
+    if (keepLineEnds && codePoint == '\n') {
+      out += '\n';
+    } else if (codePoint < 0x80 && IsHiddenOnTerminal(codePoint)) {
+      out += Escape("\\x%02X", codePoint);
+    } else if (IsHiddenOnTerminal(codePoint)) {
+      out += Escape("\\u%04X", codePoint);
+    } else {
+      out.append(bytes, i, length);
+    }
+    i += length;
+  }
+  return out;
 }
 
 std::optional<size_t> FindUnpairedSurrogate(const std::u16string &text) {
@@ -134,6 +205,9 @@ std::string QuoteUtf16(const std::u16string &text) {
       out += "\\t";
     } else if (unit < 0x20 || unit == 0x7F) {
       std::snprintf(escape, sizeof(escape), "\\x%02X", static_cast<unsigned>(unit));
+      out += escape;
+    } else if (IsHiddenOnTerminal(unit)) {
+      std::snprintf(escape, sizeof(escape), "\\u%04X", static_cast<unsigned>(unit));
       out += escape;
     } else {
       AppendUtf8(out, unit);

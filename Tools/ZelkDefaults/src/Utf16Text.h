@@ -33,11 +33,24 @@ std::optional<size_t> FindUnpairedSurrogate(const std::u16string &text);
 std::optional<size_t> FindNul(const std::u16string &text);
 
 // The text in double quotes, as UTF-8, with quotes, backslashes, control
-// characters and unpaired surrogates escaped.
+// characters (C0, DEL and C1), bidirectional controls and unpaired
+// surrogates escaped.
 std::string QuoteUtf16(const std::u16string &text);
 
 // The text as UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(const std::u16string &text);
+
+// The bytes as UTF-8: each byte that is not part of a UTF-8 sequence (or is
+// part of a surrogate's) becomes U+FFFD.
+std::string ValidUtf8(const std::string &bytes);
+
+// Each byte as the Latin-1 character of that number, in UTF-8: the driver's
+// ASCII print keeps the low byte of each UTF-16 character it prints.
+std::string Latin1ToUtf8(const std::string &bytes);
+
+// The bytes for a terminal: C0 controls, DEL and bytes that are no UTF-8 as
+// \xNN, C1 and bidirectional controls as \uNNNN; line ends kept when asked.
+std::string TerminalText(const std::string &bytes, bool keepLineEnds);
 
 // The code units little-endian, with a terminator when asked.
 std::vector<uint8_t> Utf16LeBytes(const std::u16string &text, bool withTerminator);

@@ -60,6 +60,11 @@ TEST_P(PolicyTest, ReportsWhatIsAskedInTheFormAsked) {
     fromStandardInput = fromStandardInput || argument == "-";
   }
   ToolRun run = RunTool(arguments, "", fromStandardInput ? "<" + Quote(path) : "");
+  for (size_t i = 0; i + 1 < arguments.size(); ++i) {
+    if (arguments[i] == "--format" && arguments[i + 1] != "text") {
+      EXPECT_EQ(JsonProblems(run.output, arguments[i + 1] == "sarif"), "");
+    }
+  }
   for (size_t at = run.output.find(path); at != std::string::npos; at = run.output.find(path)) {
     run.output.replace(at, path.size(), "FILE");
   }
@@ -173,11 +178,26 @@ INSTANTIATE_TEST_SUITE_P(
                        std::string(ZELK_DEFAULTS_VERSION) +
                        "\", \"rules\": [\n      {\"id\": \"shadowed-by-all\", \"shortDescription\": {\"text\": \"an "
                        "attribute that an earlier `all` table answers first for every SKU\"}}]}},\n"
+                       "    \"columnKind\": \"unicodeCodePoints\",\n"
                        "    \"results\": [\n      {\"ruleId\": \"shadowed-by-all\", \"level\": \"warning\", "
                        "\"message\": {\"text\": \"attribute \\\"A\\\" is never answered: SKU table 0 (all, line 2) "
                        "answers it first for every SKU\"}, \"locations\": [{\"physicalLocation\": "
                        "{\"artifactLocation\": {\"uri\": \"file://FILE\"}, \"region\": {\"startLine\": 10, "
                        "\"startColumn\": 15}}}]}\n    ]\n  }]\n}\n"},
+        PolicyCase{"JsonQuiet",
+                   kWarnedTable,
+                   {"check", "FILE", "--format", "json", "--quiet"},
+                   1,
+                   "{\n  \"file\": \"FILE\",\n  \"errors\": 0,\n  \"warnings\": 2,\n  \"skuTables\": 2,\n"
+                   "  \"attributes\": 2,\n  \"findings\": []\n}\n"},
+        PolicyCase{"SarifQuiet",
+                   kWarnedTable,
+                   {"check", "FILE", "--format", "sarif", "--quiet"},
+                   1,
+                   "{\n  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n  \"version\": \"2.1.0\",\n"
+                   "  \"runs\": [{\n    \"tool\": {\"driver\": {\"name\": \"zelk-defaults\", \"version\": \"" +
+                       std::string(ZELK_DEFAULTS_VERSION) +
+                       "\", \"rules\": []}},\n    \"columnKind\": \"unicodeCodePoints\",\n    \"results\": []\n  }]\n}\n"},
         PolicyCase{"EmitCWerrorWritesNothing",
                    kWarnedTable,
                    {"emit-c", "FILE", "--werror", "--quiet", "--suppress", "shadowed-by-all"},
@@ -194,9 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
             "  \"name\": \"A\",\n  \"product\": null,\n  \"answers\": [\n    {\"sku\": \"0x3\", "
             "\"namedByASkuTable\": false, \"status\": \"Success\", \"size\": 1, \"value\": {\"hex\": \"07\"}, "
             "\"source\": {\"kind\": \"sku-table\", \"skuTable\": 0, \"match\": \"all\", \"line\": 5}}\n  ],\n"
-            "  \"findings\": [\n    {\"file\": \"FILE\", \"line\": 10, \"column\": 15, \"severity\": "
-            "\"warning\", \"id\": \"shadowed-by-all\", \"message\": \"attribute \\\"A\\\" is never answered: SKU "
-            "table 0 (all, line 2) answers it first for every SKU\"}\n  ]\n}\n"}),
+            "  \"findings\": []\n}\n"}),
     [](const ::testing::TestParamInfo<PolicyCase> &info) { return info.param.title; });
 
 }  // namespace

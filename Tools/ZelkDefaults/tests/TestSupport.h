@@ -94,4 +94,29 @@ inline std::string ReadFile(const std::string &path) {
   return text;
 }
 
+// What CheckJson.py finds wrong with a JSON document (with `sarif`, a SARIF
+// 2.1.0 log), or empty when it parses as UTF-8 JSON and has no problem.
+inline std::string JsonProblems(const std::string &document, bool sarif) {
+  const std::string path = std::filesystem::temp_directory_path() /
+                           ("zelk-defaults-json-" + std::to_string(getpid()) + ".json");
+  std::ofstream(path, std::ios::binary) << document;
+  std::string command = Quote(ZELK_DEFAULTS_PYTHON) + " " + Quote(ZELK_DEFAULTS_CHECK_JSON) + (sarif ? " --sarif " : " ") +
+                        Quote(path) + " 2>&1";
+  std::string problems;
+  if (FILE *pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t read; (read = fread(buffer, 1, sizeof(buffer), pipe)) > 0;) {
+      problems.append(buffer, read);
+    }
+    const int status = pclose(pipe);
+    if (problems.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+      problems = "CheckJson.py did not run";
+    }
+  } else {
+    problems = "CheckJson.py did not start";
+  }
+  std::remove(path.c_str());
+  return problems;
+}
+
 }  // namespace zelk::defaults::test
