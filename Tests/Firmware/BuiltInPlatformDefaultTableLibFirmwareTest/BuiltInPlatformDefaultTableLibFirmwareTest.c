@@ -4,6 +4,9 @@
   The built-in table hook with the default table of FirmwareTestTable.yaml linked in:
   the platform attribute defaults driver publishes both of its protocols at entry.
   2 SKU tables, 3 attributes.
+
+  Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
+  SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
 #include <Uefi.h>

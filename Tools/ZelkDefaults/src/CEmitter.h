@@ -22,6 +22,7 @@ struct EmitSettings {
   std::string sourceFileName;  // the .c file's name, for the header and the .inf
   std::string symbol;          // the table's C name
   bool hook = false;
+  std::string headerComment;   // lines for each file's @file block (CheckHeaderComment), or empty
 };
 
 struct GeneratedC {
@@ -35,11 +36,23 @@ GeneratedC EmitC(const DefaultTable &table, const EmitSettings &settings);
 // Why `symbol` cannot name the table, or empty when it can.
 std::string CheckSymbol(const std::string &symbol);
 
+// A file name as it may stand in a comment of C or of an .inf: as it is when
+// it holds only letters, digits and `.-_+~,=@`; otherwise quoted, with every
+// other byte than printable ASCII as \xNN, so that no line end, splice,
+// trigraph or comment end can come from it.
+std::string CommentSafeName(const std::string &name);
+
+// Why `text` cannot stand in the generated files' comments, or empty when
+// it can: printable ASCII lines (tabs allowed, CR LF read as LF) with no
+// `/*`, `*/` or `??`, and no line that ends in a backslash.
+std::string CheckHeaderComment(const std::string &text);
+
 struct EmitOptions {
   std::string file;
   std::optional<std::string> symbol;
   bool hook = false;
   std::optional<std::string> output;  // the .c path; stdout (no companion) when absent
+  std::optional<std::string> headerComment;  // the file whose text heads each output file
 };
 
 struct FindingPolicy;

@@ -146,6 +146,8 @@ int Run(int argc, char **argv) {
   emit->add_option("-o,--output", emitOptions.output,
                    "The .c file to write; its header or .inf goes beside it. Without it (or with -) the source goes "
                    "to standard output");
+  emit->add_option("--header-comment", emitOptions.headerComment,
+                   "A file of text (a copyright and SPDX line, say) for the comment that heads each written file");
   emit->add_flag("--quiet", emitCommon.quiet, "Print errors only");
   emit->add_flag("--werror", emitCommon.werror, "Treat warnings as errors: generate nothing from a table with any");
   emit->add_option("--suppress", emitCommon.suppress, "Do not report warnings of this ID (repeatable)")

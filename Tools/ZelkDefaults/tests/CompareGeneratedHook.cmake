@@ -1,13 +1,15 @@
-# Generates the hook instance of SOURCE_DIR/FirmwareTestTable.yaml into
-# WORK_DIR and fails when it differs from the committed files.
+# Generates the hook instance of SOURCE_DIR/FirmwareTestTable.yaml, headed by
+# SOURCE_DIR/HeaderComment.txt, into WORK_DIR and fails when it differs from
+# the committed files.
 #
 # Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 # SPDX-License-Identifier: BSD-2-Clause-Patent
 set(NAME BuiltInPlatformDefaultTableLibFirmwareTest)
 file(MAKE_DIRECTORY ${WORK_DIR})
-file(COPY ${SOURCE_DIR}/FirmwareTestTable.yaml DESTINATION ${WORK_DIR})
+file(COPY ${SOURCE_DIR}/FirmwareTestTable.yaml ${SOURCE_DIR}/HeaderComment.txt DESTINATION ${WORK_DIR})
+set(COMMAND emit-c FirmwareTestTable.yaml --hook --header-comment HeaderComment.txt -o ${NAME}.c)
 execute_process(
-  COMMAND ${TOOL} emit-c FirmwareTestTable.yaml --hook -o ${NAME}.c
+  COMMAND ${TOOL} ${COMMAND}
   WORKING_DIRECTORY ${WORK_DIR}
   RESULT_VARIABLE RESULT)
 if(NOT RESULT EQUAL 0)
@@ -18,6 +20,6 @@ foreach(FILE ${NAME}.c ${NAME}.inf)
     RESULT_VARIABLE DIFFERENT)
   if(DIFFERENT)
     message(FATAL_ERROR "${SOURCE_DIR}/${FILE} is stale: regenerate it with\n"
-      "  zelk-defaults emit-c FirmwareTestTable.yaml --hook -o ${NAME}.c")
+      "  zelk-defaults ${COMMAND}")
   endif()
 endforeach()

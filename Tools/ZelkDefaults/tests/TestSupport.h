@@ -64,18 +64,10 @@ inline std::string Quote(const std::string &argument) {
   return quoted + "'";
 }
 
-// Runs the tool through the shell: `before` and `after` are shell text
-// around the command (a limit, a redirection, a pipe into it). The status is
-// -1 when the tool died of a signal.
-inline ToolRun RunTool(const std::vector<std::string> &arguments, const std::string &before = "",
-                       const std::string &after = "") {
-  std::string command = Quote(ZELK_DEFAULTS_TOOL);
-  for (const std::string &argument : arguments) {
-    command += " " + Quote(argument);
-  }
-  command = "{ " + before + command + " " + after + "; } 2>&1";
+// Runs a shell command; the status is -1 when it died of a signal.
+inline ToolRun RunShell(const std::string &shellCommand) {
   ToolRun run{-1, ""};
-  FILE *pipe = popen(command.c_str(), "r");
+  FILE *pipe = popen(("{ " + shellCommand + "; } 2>&1").c_str(), "r");
   if (pipe == nullptr) {
     return run;
   }
@@ -86,6 +78,18 @@ inline ToolRun RunTool(const std::vector<std::string> &arguments, const std::str
   const int waitStatus = pclose(pipe);
   run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
   return run;
+}
+
+// Runs the tool through the shell: `before` and `after` are shell text
+// around the command (a limit, a redirection, a pipe into it). The status is
+// -1 when the tool died of a signal.
+inline ToolRun RunTool(const std::vector<std::string> &arguments, const std::string &before = "",
+                       const std::string &after = "") {
+  std::string command = Quote(ZELK_DEFAULTS_TOOL);
+  for (const std::string &argument : arguments) {
+    command += " " + Quote(argument);
+  }
+  return RunShell(before + command + " " + after);
 }
 
 inline std::string ReadFile(const std::string &path) {
