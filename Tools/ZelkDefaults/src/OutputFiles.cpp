@@ -7,15 +7,20 @@
 
 #include "OutputFiles.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <set>
 
 namespace zelk::defaults {
 namespace {
@@ -34,6 +39,55 @@ mode_t ModeFor(const std::string &path) {
   return 0666 & ~mask;
 }
 
+// The files written aside and not yet renamed, for the signal handler: it
+// may only read what no other code changes under it, so each slot holds a
+// copy of the path that stays until the slot is cleared.
+constexpr size_t kAsideSlots = 8;
+std::atomic<const char *> gAside[kAsideSlots];
+
+extern "C" void RemoveAsideFilesAndDie(int signalNumber) {
+  for (std::atomic<const char *> &slot : gAside) {
+    if (const char *path = slot.load()) {
+      unlink(path);
+    }
+  }
+  std::signal(signalNumber, SIG_DFL);
+  std::raise(signalNumber);
+}
+
+// A signal that the tool was started to ignore (nohup, a background job of
+// a shell) stays ignored.
+void WatchSignals() {
+  static bool installed = false;
+  if (!installed) {
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+      if (std::signal(signalNumber, RemoveAsideFilesAndDie) == SIG_IGN) {
+        std::signal(signalNumber, SIG_IGN);
+      }
+    }
+    installed = true;
+  }
+}
+
+// Takes a free slot for `path`; nullptr when every slot is taken (more
+// files than a set ever holds).
+std::atomic<const char *> *Remember(const std::string &path) {
+  for (std::atomic<const char *> &slot : gAside) {
+    if (slot.load() == nullptr) {
+      slot.store(strdup(path.c_str()));
+      return &slot;
+    }
+  }
+  return nullptr;
+}
+
+void Forget(std::atomic<const char *> *slot) {
+  if (slot != nullptr) {
+    const char *path = slot->exchange(nullptr);
+    std::free(const_cast<char *>(path));
+  }
+}
+
 }  // namespace
 
 OutputFileSet::~OutputFileSet() {
@@ -42,6 +96,7 @@ OutputFileSet::~OutputFileSet() {
     if (!file.asidePath.empty()) {
       std::remove(file.asidePath.c_str());
     }
+    Forget(file.signalSlot);
   }
 }
 
@@ -52,12 +107,25 @@ std::ostream *OutputFileSet::Open(const std::string &path, std::ostream &err) {
     return nullptr;
   }
   std::string aside = path + ".zelk-XXXXXX";
+  WatchSignals();
+  // Signals wait while the file is made and remembered, so that none can
+  // come between the two.
+  sigset_t blocked;
+  sigset_t previous;
+  sigemptyset(&blocked);
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    sigaddset(&blocked, signalNumber);
+  }
+  sigprocmask(SIG_BLOCK, &blocked, &previous);
   const int descriptor = mkstemp(aside.data());
+  const int error = errno;
+  std::atomic<const char *> *slot = descriptor >= 0 ? Remember(aside) : nullptr;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
   if (descriptor < 0) {
-    err << "error: cannot write " << path << ": " << Reason(errno) << "\n";
+    err << "error: cannot write " << path << ": " << Reason(error) << "\n";
     return nullptr;
   }
-  pending_.push_back({path, aside, std::make_unique<DescriptorStream>(descriptor)});
+  pending_.push_back({path, aside, std::make_unique<DescriptorStream>(descriptor), slot});
   if (fchmod(descriptor, ModeFor(path)) != 0) {
     err << "error: cannot write " << path << ": " << Reason(errno) << "\n";
     return nullptr;
@@ -76,15 +144,51 @@ bool OutputFileSet::Commit(std::ostream &err) {
   if (!ok) {
     return false;
   }
+  // The set is renamed into place as one: another run that writes the same
+  // files waits for the lock on their directory, so that the files of the
+  // set always come from one run.
+  // flock locks an open directory, not a path: a second lock of this run on
+  // the same directory would wait for its first, so each directory is locked
+  // once, in one order for every run.
+  std::set<std::string> directories;
+  for (const Pending &file : pending_) {
+    directories.insert(std::filesystem::path(file.path).parent_path().string());
+  }
+  std::vector<DirectoryLock> locks;
+  for (const std::string &directory : directories) {
+    locks.emplace_back();
+    if (!locks.back().Lock(directory, err)) {
+      return false;
+    }
+  }
   for (Pending &file : pending_) {
     if (std::rename(file.asidePath.c_str(), file.path.c_str()) != 0) {
       err << "error: cannot write " << file.path << ": " << Reason(errno) << "\n";
       return false;  // the destructor removes what is still aside
     }
     file.asidePath.clear();
+    Forget(file.signalSlot);
+    file.signalSlot = nullptr;
   }
   pending_.clear();
   return true;
+}
+
+OutputFileSet::DirectoryLock::~DirectoryLock() {
+  if (descriptor_ >= 0) {
+    close(descriptor_);  // releases the lock
+  }
+}
+
+bool OutputFileSet::DirectoryLock::Lock(const std::string &directory, std::ostream &err) {
+  const std::string shown = directory.empty() ? "." : directory;
+  descriptor_ = open(shown.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor_ >= 0 && flock(descriptor_, LOCK_EX) == 0) {
+    return true;
+  }
+  err << "error: cannot lock the directory " << shown << " against another run writing there: " << Reason(errno)
+      << "\n";
+  return false;
 }
 
 bool SameFile(const std::string &a, const std::string &b) {

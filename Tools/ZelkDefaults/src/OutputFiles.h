@@ -11,6 +11,7 @@
 
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -40,6 +41,21 @@ class OutputFileSet {
     std::string path;
     std::string asidePath;
     std::unique_ptr<DescriptorStream> stream;
+    std::atomic<const char *> *signalSlot;  // where the signal handler finds asidePath
+  };
+  // An exclusive flock on a directory, held until destroyed.
+  class DirectoryLock {
+   public:
+    DirectoryLock() = default;
+    ~DirectoryLock();
+    DirectoryLock(DirectoryLock &&other) noexcept : descriptor_(other.descriptor_) { other.descriptor_ = -1; }
+    DirectoryLock(const DirectoryLock &) = delete;
+    DirectoryLock &operator=(const DirectoryLock &) = delete;
+    DirectoryLock &operator=(DirectoryLock &&) = delete;
+    bool Lock(const std::string &path, std::ostream &err);
+
+   private:
+    int descriptor_ = -1;
   };
   std::vector<Pending> pending_;
 };
