@@ -101,10 +101,21 @@ OutputFileSet::~OutputFileSet() {
 }
 
 std::ostream *OutputFileSet::Open(const std::string &path, std::ostream &err) {
+  // Replacing such a file would surprise: the link would become a file of
+  // its own, a hard link's other names would keep the old text, and a
+  // read-only file would change all the same. The user decides instead.
   struct stat existing {};
-  if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-    err << "error: cannot write " << path << ": it exists and is not a regular file\n";
-    return nullptr;
+  if (lstat(path.c_str(), &existing) == 0) {
+    const char *refusal = S_ISLNK(existing.st_mode)    ? "it is a symbolic link: give the file it names, or remove it"
+                          : !S_ISREG(existing.st_mode) ? "it exists and is not a regular file"
+                          : existing.st_nlink > 1      ? "it has other hard links, which would keep the old text: "
+                                                         "remove them or the file"
+                          : (existing.st_mode & 0222) == 0 ? "it is read-only: make it writable or remove it"
+                                                           : nullptr;
+    if (refusal != nullptr) {
+      err << "error: cannot write " << path << ": " << refusal << "\n";
+      return nullptr;
+    }
   }
   std::string aside = path + ".zelk-XXXXXX";
   WatchSignals();

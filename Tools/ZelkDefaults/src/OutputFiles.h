@@ -29,7 +29,8 @@ class OutputFileSet {
   OutputFileSet &operator=(const OutputFileSet &) = delete;
 
   // A stream into the file that will become `path`; nullptr (and a message
-  // on err) when it cannot be written.
+  // on err) when it cannot be written, or when `path` is a symbolic link, has
+  // other hard links or is read-only: those are refused, not replaced.
   std::ostream *Open(const std::string &path, std::ostream &err);
 
   // Closes every file and renames each into place; false (with a message)

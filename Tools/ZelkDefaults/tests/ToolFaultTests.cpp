@@ -158,5 +158,44 @@ INSTANTIATE_TEST_SUITE_P(
                       "cannot write " /* the header's place is a directory */}),
     [](const ::testing::TestParamInfo<OverwriteCase> &info) { return info.param.title; });
 
+// An output that is a symbolic link, has other hard links or is read-only
+// is refused with its reason, and the link, its target and the file stay as
+// they were.
+struct LinkedOutputCase {
+  const char *title;
+  std::string setUp;  // shell text run in the scratch directory, which holds Target.c
+  std::string outputHolds;
+};
+
+void PrintTo(const LinkedOutputCase &testCase, std::ostream *out) { *out << testCase.title; }
+
+class LinkedOutputTest : public ::testing::TestWithParam<LinkedOutputCase> {};
+
+TEST_P(LinkedOutputTest, IsRefusedAndLeftAsItWas) {
+  ScratchDirectory scratch;
+  scratch.Write("Target.c", "// the earlier source\n");
+  ASSERT_EQ(RunShell("cd " + Quote(scratch.Path("")) + " && " + GetParam().setUp).status, 0);
+  const ToolRun run = RunTool({"emit-c", kSampleTable, "-o", scratch.Path("Out.c")});
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find(GetParam().outputHolds), std::string::npos) << run.output;
+  EXPECT_EQ(ReadFile(scratch.Path("Target.c")), "// the earlier source\n");
+  if (std::filesystem::exists(scratch.Path("Out.c"))) {
+    EXPECT_EQ(ReadFile(scratch.Path("Out.c")), "// the earlier source\n");
+  }
+  const ToolRun listing = RunShell("cd " + Quote(scratch.Path("")) + " && ls -l | grep -c zelk-");
+  EXPECT_EQ(listing.output, "0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, LinkedOutputTest,
+    ::testing::Values(
+        LinkedOutputCase{"SymbolicLink", "ln -s Target.c Out.c", "Out.c: it is a symbolic link"},
+        LinkedOutputCase{"DanglingSymbolicLink", "ln -s Nowhere.c Out.c", "Out.c: it is a symbolic link"},
+        LinkedOutputCase{"CompanionIsASymbolicLink", "ln -s Target.c Out.h", "Out.h: it is a symbolic link"},
+        LinkedOutputCase{"HardLink", "ln Target.c Out.c", "Out.c: it has other hard links"},
+        LinkedOutputCase{"ReadOnly", "cp Target.c Out.c && chmod a-w Out.c",
+                         "Out.c: it is read-only"}),
+    [](const ::testing::TestParamInfo<LinkedOutputCase> &info) { return info.param.title; });
+
 }  // namespace
 }  // namespace zelk::defaults::test
