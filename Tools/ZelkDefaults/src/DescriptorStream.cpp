@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace zelk::defaults {
 namespace {
@@ -29,6 +30,12 @@ bool DescriptorBuffer::WriteAll(const char *data, size_t size) {
     const ssize_t written = write(descriptor_, data, size);
     if (written < 0 && errno == EINTR) {
       continue;
+    }
+    if (written < 0 && errno == EPIPE && descriptor_ == STDOUT_FILENO) {
+      // The reader is gone (`| head`): end as Unix tools do, quietly and
+      // with the status of SIGPIPE.
+      std::signal(SIGPIPE, SIG_DFL);
+      std::raise(SIGPIPE);
     }
     if (written <= 0) {
       error_ = written < 0 ? errno : EIO;

@@ -217,6 +217,53 @@ bool SameFile(const std::string &a, const std::string &b) {
   return resolved(a) == resolved(b);
 }
 
+HeldOutput::HeldOutput() {
+  if (std::FILE *file = std::tmpfile()) {
+    readDescriptor_ = dup(fileno(file));
+    const int writeDescriptor = readDescriptor_ >= 0 ? dup(readDescriptor_) : -1;
+    std::fclose(file);  // the file stays while a descriptor is open
+    if (writeDescriptor >= 0) {
+      stream_ = std::make_unique<DescriptorStream>(writeDescriptor);
+    } else if (readDescriptor_ >= 0) {
+      close(readDescriptor_);
+      readDescriptor_ = -1;
+    }
+  }
+}
+
+HeldOutput::~HeldOutput() {
+  stream_.reset();
+  if (readDescriptor_ >= 0) {
+    close(readDescriptor_);
+  }
+}
+
+bool HeldOutput::Release(std::ostream &out, std::ostream &err) {
+  if (!stream_) {
+    out << memory_.str();
+    return true;
+  }
+  stream_->flush();
+  if (!stream_->Buffer().Close()) {
+    err << "error: cannot hold the output in a temporary file: " << Reason(stream_->Buffer().Error()) << "\n";
+    return false;
+  }
+  char buffer[1 << 16];
+  off_t offset = 0;
+  for (ssize_t read; (read = pread(readDescriptor_, buffer, sizeof(buffer), offset)) != 0; offset += read) {
+    if (read < 0) {
+      if (errno == EINTR) {
+        read = 0;
+        continue;
+      }
+      err << "error: cannot read back the output held in a temporary file: " << Reason(errno) << "\n";
+      return false;
+    }
+    out.write(buffer, read);
+  }
+  return true;
+}
+
 StandardOutput::StandardOutput() : buffer_(STDOUT_FILENO), previous_(std::cout.rdbuf(&buffer_)) {}
 
 StandardOutput::~StandardOutput() { std::cout.rdbuf(previous_); }

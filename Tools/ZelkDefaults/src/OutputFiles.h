@@ -14,6 +14,7 @@
 #include <atomic>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,27 @@ class OutputFileSet {
 // Whether two paths name the same file: the same device and inode when both
 // exist, the same absolute path otherwise.
 bool SameFile(const std::string &a, const std::string &b);
+
+// Output held back until the command knows that it succeeded, so that a
+// failure writes none of it: kept in an unlinked temporary file (in memory
+// when none can be made), so that memory stays in proportion to one piece.
+class HeldOutput {
+ public:
+  HeldOutput();
+  ~HeldOutput();
+  HeldOutput(const HeldOutput &) = delete;
+  HeldOutput &operator=(const HeldOutput &) = delete;
+
+  std::ostream &Stream() { return stream_ ? static_cast<std::ostream &>(*stream_) : memory_; }
+  // Copies everything written to `out`; false, with the reason on err, when
+  // the temporary file failed.
+  bool Release(std::ostream &out, std::ostream &err);
+
+ private:
+  int readDescriptor_ = -1;
+  std::unique_ptr<DescriptorStream> stream_;
+  std::ostringstream memory_;
+};
 
 // Standard output, written through a DescriptorBuffer so that a failure
 // names its reason. Construct one before anything is written.

@@ -7,13 +7,14 @@
 
 #include "ReportRunner.h"
 
+#include "OutputFiles.h"
 #include "TableAnswers.h"
 #include "Utf16Text.h"
 
 namespace zelk::defaults {
 
-int RunReport(const ReportOptions &options, const FindingPolicy &policy, const OutputOptions &output, std::ostream &out,
-              std::ostream &err) {
+int RunReport(const ReportOptions &options, const FindingPolicy &policy, const OutputOptions &output,
+              std::ostream &finalOut, std::ostream &err) {
   const LoadedTable loaded = LoadAndShowFindings(options.file, policy, output.quiet, err);
   const std::string file = DisplayName(options.file);
   if (loaded.errors > 0) {
@@ -48,7 +49,10 @@ int RunReport(const ReportOptions &options, const FindingPolicy &policy, const O
   const bool overrideAlone = overridden && !overrideListed;
   count += overrideAlone ? 1 : 0;
 
-  // Each answer is written as it comes: a large table is never held twice.
+  // Each answer is written as it comes (a large table is never held twice),
+  // but held back until every answer is known to be right.
+  HeldOutput held;
+  std::ostream &out = held.Stream();
   const bool json = output.format != OutputFormat::Text;
   if (json) {
     out << "{\n  \"file\": " << JsonString(file) << ",\n  \"sku\": " << JsonString(SkuText(platform.skuId))
@@ -95,6 +99,9 @@ int RunReport(const ReportOptions &options, const FindingPolicy &policy, const O
     out << (first ? "]" : "\n  ]") << ",\n  \"findings\": ";
     WriteFindingsJson(file, loaded, output.quiet, out);
     out << "\n}\n";
+  }
+  if (!held.Release(finalOut, err)) {
+    return kExitUnusable;
   }
   return allFound ? kExitSuccess : kExitFindings;
 }

@@ -20,6 +20,7 @@
 #include "ReportRunner.h"
 #include "TableChecker.h"
 #include "TableParser.h"
+#include "Utf16Text.h"
 
 using namespace zelk::defaults;
 
@@ -51,7 +52,8 @@ std::string WarningIdCheck(const std::string &id) {
 void AddCommonOptions(CLI::App *command, CommonOptions &options, bool sarif) {
   command->add_option("--format", options.format, sarif ? "Output: text, json or sarif" : "Output: text or json")
       ->check(sarif ? CLI::IsMember({"text", "json", "sarif"}) : CLI::IsMember({"text", "json"}));
-  command->add_flag("--quiet", options.quiet, "Print errors only: no warnings, no summary");
+  command->add_flag("--quiet", options.quiet,
+                    "Print errors only: no warnings (in JSON and SARIF too), and no summary line");
   command->add_flag("--werror", options.werror, "Treat warnings as errors");
   command
       ->add_option("--suppress", options.suppress, "Do not report warnings of this ID (repeatable): " + WarningIdList())
@@ -129,8 +131,9 @@ int Run(int argc, char **argv) {
       app.add_subcommand("diff", "Compare two tables by the driver's answers, SKU by SKU: what changes for which SKU.");
   DiffOptions diffOptions;
   CommonOptions diffCommon;
-  diff->add_option("A", diffOptions.before, "The first YAML table file")->required();
-  diff->add_option("B", diffOptions.after, "The second YAML table file")->required();
+  diff->add_option("A", diffOptions.before, "The first YAML table file (- for standard input)")->required();
+  diff->add_option("B", diffOptions.after, "The second YAML table file (- for standard input, if A is not)")
+      ->required();
   AddCommonOptions(diff, diffCommon, false);
 
   CLI::App *emit = app.add_subcommand("emit-c", "Generate the table as constant C data (EDK II style).");
@@ -148,11 +151,25 @@ int Run(int argc, char **argv) {
                    "to standard output");
   emit->add_option("--header-comment", emitOptions.headerComment,
                    "A file of text (a copyright and SPDX line, say) for the comment that heads each written file");
-  emit->add_flag("--quiet", emitCommon.quiet, "Print errors only");
+  emit->add_flag("--quiet", emitCommon.quiet, "Print errors only: no warnings");
   emit->add_flag("--werror", emitCommon.werror, "Treat warnings as errors: generate nothing from a table with any");
   emit->add_option("--suppress", emitCommon.suppress, "Do not report warnings of this ID (repeatable)")
       ->check(WarningIdCheck);
 
+  // CLI11 would only say that a subcommand is required.
+  if (argc > 1 && argv[1][0] != '-') {
+    std::string names;
+    bool known = false;
+    for (const CLI::App *command : app.get_subcommands([](const CLI::App *) { return true; })) {
+      known = known || command->get_name() == argv[1];
+      names += (names.empty() ? "" : ", ") + command->get_name();
+    }
+    if (!known) {
+      std::cerr << "error: unknown command `" << TerminalText(argv[1], false) << "`; the commands are " << names
+                << " (see --help)\n";
+      return kExitUnusable;
+    }
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &error) {
@@ -183,6 +200,10 @@ int Run(int argc, char **argv) {
     return RunReport(reportOptions, PolicyOf(reportCommon), OutputOf(reportCommon), std::cout, std::cerr);
   }
   if (diff->parsed()) {
+    if (diffOptions.before == kStandardStream && diffOptions.after == kStandardStream) {
+      std::cerr << "error: standard input can be read only once: give - for one of A and B, not both\n";
+      return kExitUnusable;
+    }
     return RunDiff(diffOptions, PolicyOf(diffCommon), OutputOf(diffCommon), std::cout, std::cerr);
   }
   return RunEmitC(emitOptions, PolicyOf(emitCommon), emitCommon.quiet, std::cout, std::cerr);
@@ -192,7 +213,9 @@ int Run(int argc, char **argv) {
 
 // No input may crash the tool: whatever fails is a message and exit 2.
 int main(int argc, char **argv) {
-  // A closed pipe is a write error like any other, not a signal.
+  // A closed pipe is seen as a failed write, not a signal: standard output
+  // then ends the tool with SIGPIPE (as Unix tools end), and any other file
+  // is a write error like every other.
   std::signal(SIGPIPE, SIG_IGN);
   StandardOutput standardOutput;
   int status = kExitUnusable;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "DiffRunner.h"
+#include "OutputFiles.h"
 #include "ReportRunner.h"
 #include "TestSupport.h"
 
@@ -141,6 +142,20 @@ INSTANTIATE_TEST_SUITE_P(
                                      "1 answer differs\n",
                  1}),
     [](const ::testing::TestParamInfo<DiffCase> &info) { return info.param.title; });
+
+// report holds its answers back until every one is right (a failure writes
+// none of them), and then writes all of them, also beyond one buffer.
+TEST(HeldOutputTest, ReleasesEverythingWritten) {
+  const std::string text = std::string(300000, 'a') + "end\n";
+  std::ostringstream released;
+  {
+    HeldOutput held;
+    held.Stream() << text;
+    std::ostringstream err;
+    ASSERT_TRUE(held.Release(released, err)) << err.str();
+  }
+  EXPECT_EQ(released.str(), text);
+}
 
 }  // namespace
 }  // namespace zelk::defaults::test

@@ -158,6 +158,46 @@ INSTANTIATE_TEST_SUITE_P(
                       "cannot write " /* the header's place is a directory */}),
     [](const ::testing::TestParamInfo<OverwriteCase> &info) { return info.param.title; });
 
+// A reader that goes away (`| head`) ends the tool as it ends Unix tools:
+// quietly, with the status of SIGPIPE (128 + 13).
+struct ClosedPipeCase {
+  const char *title;
+  std::vector<std::string> arguments;  // "@" is a table large enough to fill the pipe
+};
+
+void PrintTo(const ClosedPipeCase &testCase, std::ostream *out) { *out << testCase.title; }
+
+class ClosedPipeTest : public ::testing::TestWithParam<ClosedPipeCase> {};
+
+TEST_P(ClosedPipeTest, EndsQuietly) {
+  ScratchDirectory scratch;
+  std::string table = "sku-tables:\n  - match: all\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+                      "    attributes:\n";
+  for (int i = 0; i < 3000; ++i) {
+    table += "      - {name: Setting" + std::to_string(i) + ", value: Enabled}\n";
+  }
+  const std::string path = scratch.Write("Large.yaml", table);
+  std::string command = Quote(ZELK_DEFAULTS_TOOL);
+  for (const std::string &argument : GetParam().arguments) {
+    command += " " + Quote(argument == "@" ? path : argument);
+  }
+  const std::string errors = Quote(scratch.Path("errors"));
+  const std::string status = Quote(scratch.Path("status"));
+  const ToolRun run = RunShell("{ " + command + " 2>" + errors + "; echo \"status $?\" >" + status +
+                               "; } | head -c 1 >/dev/null; cat " + errors + " " + status);
+  EXPECT_EQ(run.output, "status 141\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, ClosedPipeTest,
+    ::testing::Values(ClosedPipeCase{"Report", {"report", "@", "--sku", "0"}},
+                      ClosedPipeCase{"ReportJson", {"report", "@", "--sku", "0", "--format", "json"}},
+                      ClosedPipeCase{"EmitC", {"emit-c", "@"}},
+                      ClosedPipeCase{"QueryTrace",
+                                     {"query", "@", "--namespace", "9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41", "--name",
+                                      "Setting2999", "--sku", "0", "--trace"}}),
+    [](const ::testing::TestParamInfo<ClosedPipeCase> &info) { return info.param.title; });
+
 // An output that is a symbolic link, has other hard links or is read-only
 // is refused with its reason, and the link, its target and the file stay as
 // they were.
