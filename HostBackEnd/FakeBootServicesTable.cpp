@@ -71,7 +71,7 @@ static_assert(sizeof(kBootSlotNames) / sizeof(kBootSlotNames[0]) ==
 const char *const kRuntimeSlotNames[] = {
     "GetTime",        "SetTime",     "GetWakeupTime",       "SetWakeupTime", "SetVirtualAddressMap",
     "ConvertPointer", "GetVariable", "GetNextVariableName", "SetVariable",   "GetNextHighMonotonicCount",
-    "ResetSystem",
+    "ResetSystem",    "UpdateCapsule", "QueryCapsuleCapabilities", "QueryVariableInfo",
 };
 static_assert(sizeof(kRuntimeSlotNames) / sizeof(kRuntimeSlotNames[0]) ==
                   (sizeof(EFI_RUNTIME_SERVICES) - sizeof(EFI_TABLE_HEADER)) / 8,
@@ -397,6 +397,9 @@ void FillTables(EFI_BOOT_SERVICES &bs, EFI_RUNTIME_SERVICES &rt, EFI_SYSTEM_TABL
   ZELK_UNSUPPORTED_RUNTIME_SERVICE(rt, SetVariable);
   ZELK_UNSUPPORTED_RUNTIME_SERVICE(rt, GetNextHighMonotonicCount);
   ZELK_UNSUPPORTED_RUNTIME_SERVICE(rt, ResetSystem);
+  ZELK_UNSUPPORTED_RUNTIME_SERVICE(rt, UpdateCapsule);
+  ZELK_UNSUPPORTED_RUNTIME_SERVICE(rt, QueryCapsuleCapabilities);
+  ZELK_UNSUPPORTED_RUNTIME_SERVICE(rt, QueryVariableInfo);
   SealHeader(rt, kRuntimeServicesSignature);
 
   st = EFI_SYSTEM_TABLE{};

@@ -1,4 +1,9 @@
-// Host debug back end: records instead of writing to a serial port.
+// The host's debug output: MdePkg's BaseDebugLibSerialPort formats every
+// message and assertion report and writes it through SerialPortLib; this is
+// the host's SerialPortLib instance, which records what is written. The
+// linker wraps DebugPrint and DebugAssert (HostBackEnd/CMakeLists.txt) so
+// that each write is known as a message of its level or as an assertion
+// report; the wrappers hand the call on to the library unchanged.
 //
 // Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 // SPDX-License-Identifier: BSD-2-Clause-Patent
@@ -6,8 +11,9 @@
 #include "HostDebugLog.h"
 
 extern "C" {
-#include <Library/DebugBackEndLib.h>
+#include "AutoGen/AutoGen.h"
 #include <Library/DebugLib.h>
+#include <Library/SerialPortLib.h>
 }
 
 namespace zelk::host {
@@ -21,6 +27,18 @@ std::vector<DebugMessage> &Messages() {
 std::vector<std::string> &Assertions() {
   static std::vector<std::string> assertions;
   return assertions;
+}
+
+// What the library is writing now: the level of DebugPrint's message, or an
+// assertion report.
+struct Writer {
+  UINTN level = 0;
+  bool asserting = false;
+};
+
+Writer &CurrentWriter() {
+  static Writer writer;
+  return writer;
 }
 
 std::string WithUnixLineEnds(const std::string &text) {
@@ -43,12 +61,12 @@ void ClearDebugMessages() {
 
 void ResetDebugLog() {
   ClearDebugMessages();
-  gDebugLibPropertyMask = DEBUG_PROPERTY_DEBUG_ASSERT_ENABLED | DEBUG_PROPERTY_DEBUG_PRINT_ENABLED;
-  gDebugLibPrintErrorLevel = DEBUG_ERROR | DEBUG_VERBOSE | DEBUG_INFO;
+  SetDebugPropertyMask(DEBUG_PROPERTY_DEBUG_ASSERT_ENABLED | DEBUG_PROPERTY_DEBUG_PRINT_ENABLED);
+  SetDebugLevelMask(DEBUG_ERROR | DEBUG_VERBOSE | DEBUG_INFO);
 }
 
-void SetDebugPropertyMask(UINT8 mask) { gDebugLibPropertyMask = mask; }
-void SetDebugLevelMask(UINTN mask) { gDebugLibPrintErrorLevel = mask; }
+void SetDebugPropertyMask(UINT8 mask) { PatchPcdSet8(PcdDebugPropertyMask, mask); }
+void SetDebugLevelMask(UINTN mask) { PatchPcdSet32(PcdDebugPrintErrorLevel, static_cast<UINT32>(mask)); }
 
 const std::vector<DebugMessage> &DebugMessages() { return Messages(); }
 
@@ -64,13 +82,38 @@ const std::vector<std::string> &AssertionReports() { return Assertions(); }
 
 }  // namespace zelk::host
 
-extern "C" VOID EFIAPI DebugBackEndWrite(IN UINTN ErrorLevel, IN CONST CHAR8 *Message, IN UINTN Length) {
-  zelk::host::Messages().push_back({ErrorLevel, std::string(Message, Length)});
+extern "C" {
+
+RETURN_STATUS EFIAPI SerialPortInitialize(VOID) { return RETURN_SUCCESS; }
+
+UINTN EFIAPI SerialPortWrite(IN UINT8 *Buffer, IN UINTN NumberOfBytes) {
+  std::string text(reinterpret_cast<const char *>(Buffer), NumberOfBytes);
+  zelk::host::Writer &writer = zelk::host::CurrentWriter();
+  if (writer.asserting) {
+    zelk::host::Assertions().push_back(zelk::host::WithUnixLineEnds(text));
+  } else {
+    zelk::host::Messages().push_back({writer.level, text});
+  }
+  return NumberOfBytes;
 }
 
-// An expected assertion is an outcome a test observes: record it and return,
-// whatever the breakpoint and dead-loop bits say.
-extern "C" VOID EFIAPI DebugBackEndAssert(IN CONST CHAR8 *Report, IN UINTN Length, IN UINT8 PropertyMask) {
-  (void)PropertyMask;
-  zelk::host::Assertions().push_back(zelk::host::WithUnixLineEnds(std::string(Report, Length)));
+// The linker's names for the library's own functions and their wrappers.
+VOID EFIAPI __real_DebugAssert(IN CONST CHAR8 *FileName, IN UINTN LineNumber, IN CONST CHAR8 *Description);
+
+VOID EFIAPI __wrap_DebugPrint(IN UINTN ErrorLevel, IN CONST CHAR8 *Format, ...) {
+  VA_LIST Marker;
+
+  zelk::host::CurrentWriter().level = ErrorLevel;
+  VA_START(Marker, Format);
+  DebugVPrint(ErrorLevel, Format, Marker);
+  VA_END(Marker);
 }
+
+VOID EFIAPI __wrap_DebugAssert(IN CONST CHAR8 *FileName, IN UINTN LineNumber, IN CONST CHAR8 *Description) {
+  zelk::host::Writer &writer = zelk::host::CurrentWriter();
+  writer.asserting = true;
+  __real_DebugAssert(FileName, LineNumber, Description);
+  writer.asserting = false;
+}
+
+}  // extern "C"

@@ -1,6 +1,9 @@
-// The host's debug back end: every formatted message and assertion report is
-// recorded, so that tests compare exact trace sequences, and the debug
-// library's switches are set by the test.
+// The capture of the host's debug output: every message and assertion report
+// that MdePkg's debug library formats is recorded, so that tests compare
+// exact trace sequences, and the test sets the library's switches (the
+// patchable PCDs PcdDebugPropertyMask and PcdDebugPrintErrorLevel). As on
+// the platform, a property mask with the breakpoint or dead-loop bit stops at
+// a failed assertion; the defaults have neither.
 //
 // Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 // SPDX-License-Identifier: BSD-2-Clause-Patent

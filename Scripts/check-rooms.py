@@ -34,8 +34,6 @@ ROOMS = [
     (DRIVER + "GoogleTest/", False),
     (DRIVER_HOST_LOADER, False),
     (DRIVER, True),
-    ("EdkIIStandIn/Library/BasePrintLib/GoogleTest/", False),
-    ("EdkIIStandIn/Library/DebugLib/GoogleTest/", False),
     ("EdkIIStandIn/Include/", True),
     ("EdkIIStandIn/Library/", True),
     ("EdkIIStandIn/AutoGen/", True),
@@ -53,6 +51,9 @@ ROOMS = [
     ("Tools/ZelkDefaults/", False),
 ]
 
+# The package's own include folder, the first on every host build's include path.
+HOST_INCLUDE_DIR = "Include/"
+
 # The package's include folders: what <...> may name in code that ships.
 SHIPPING_INCLUDE_DIRS = ["Include/", "EdkIIStandIn/Include/", "FirmwareBackEnd/Include/"]
 
@@ -67,10 +68,6 @@ MAY_INCLUDE = {
     DRIVER: [],
     DRIVER + "GoogleTest/": HOST_TEST_SUPPORT + [DRIVER_PRIVATE_HEADER],
     DRIVER_HOST_LOADER: ["HostBackEnd/", DRIVER_PRIVATE_HEADER],
-    # The print library asserts through the debug library: its tests read the
-    # assertion reports that the host back end records.
-    "EdkIIStandIn/Library/BasePrintLib/GoogleTest/": ["HostBackEnd/"],
-    "EdkIIStandIn/Library/DebugLib/GoogleTest/": HOST_TEST_SUPPORT,
     "EdkIIStandIn/Include/": [],
     "EdkIIStandIn/Library/": [],
     # Each module's generated part calls that module's entry point.
@@ -132,6 +129,13 @@ def check_includes(path, tracked, problems):
                 continue
             quote, name = match.groups()
             targets = resolve(path, quote, name, tracked)
+            if not ships and quote == "<":
+                # Host code finds <...> in the package's Include/ and then in
+                # MdePkg of the obtained EDK II tree or the system, never in
+                # the stand-in.
+                targets = [t for t in targets if t.startswith(HOST_INCLUDE_DIR)]
+                if not targets:
+                    continue
             where = f"{path}:{number}"
             if not targets:
                 if ships:

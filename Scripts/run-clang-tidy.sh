@@ -2,14 +2,16 @@
 # Static analysis of the firmware code with clang-tidy and the checks of
 # .clang-tidy: the driver's sources, the built-in table hook instances, the
 # stand-in's library instances and generated parts (EdkIIStandIn/Library,
-# EdkIIStandIn/AutoGen), and every public header on its own, once as C and once
-# as C++. The host fake, the tests and the tools are not analysed.
+# EdkIIStandIn/AutoGen, against the stand-in's headers, as the UEFI cross build
+# compiles them), and every public header on its own against MdePkg's headers,
+# once as C and once as C++. The host fake, the tests and the tools are not
+# analysed.
 #
 #   Scripts/run-clang-tidy.sh [HOST_BUILD_DIR]
 #
 # HOST_BUILD_DIR is a configured host build (default build/host-debug) whose
 # compile_commands.json gives the flags; sources that only the UEFI build
-# compiles get the flags of the debug library. Every finding is an error: the
+# compiles get the flags of the driver's main source. Every finding is an error: the
 # script prints the findings and exits non-zero.
 #
 # Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
@@ -52,12 +54,29 @@ def arguments(entry):
 def canonical(args):
     return [("-I" + os.path.normpath(a[2:])) if a.startswith("-I") else a for a in args]
 
-template_file = os.path.realpath(os.path.join(root, "EdkIIStandIn/Library/DebugLib/DebugLib.cpp"))
+template_file = os.path.realpath(os.path.join(root, "Feature/ZelkPlatformAttributeDefaults/ZelkPlatformAttributeDefaultsDxe.cpp"))
 if template_file not in by_file:
     sys.exit(f"error: {template_file} is not in {build_dir}/compile_commands.json")
 template = by_file[template_file]
 template_args = canonical(arguments(template))
-include_args = [a for a in template_args if a.startswith("-I")]
+
+def header_flags(args):
+    """What a unit needs to include the package's and MdePkg's headers as the
+    host build does: include folders, definitions (EFIAPI) and -fshort-wchar."""
+    flags = []
+    for index, arg in enumerate(args):
+        if arg.startswith(("-I", "-D")) or arg == "-fshort-wchar":
+            flags.append(arg)
+        elif arg == "-isystem":
+            flags += [arg, args[index + 1]]
+    return flags
+
+include_args = header_flags(template_args)
+
+# The stand-in serves only the UEFI cross build: its sources are analysed
+# against its own headers, as that build compiles them.
+stand_in_args = ["clang++", "-std=c++17", "-Wall", "-Wextra", "-Werror", "-fno-exceptions", "-fno-rtti",
+                 "-I" + os.path.join(root, "EdkIIStandIn/Include"), "-I" + os.path.join(root, "Include")]
 
 def entry_for(source, args):
     return {"directory": template["directory"], "file": source, "arguments": args}
@@ -78,7 +97,9 @@ sources = sorted(set(
 entries = []
 for source in sources:
     entry = by_file.get(os.path.realpath(source))
-    if entry is None:
+    if source.startswith(os.path.join(root, "EdkIIStandIn") + os.sep):
+        entries.append(entry_for(source, stand_in_args + ["-c", source]))
+    elif entry is None:
         entries.append(entry_for(source, retarget(template_args, source)))
     else:
         entries.append({"directory": entry["directory"], "file": source, "arguments": canonical(arguments(entry))})

@@ -7,8 +7,8 @@
 #pragma once
 
 extern "C" {
-#include <Library/UefiBootServicesTableLib.h>
 #include <Uefi.h>
+#include <Library/UefiBootServicesTableLib.h>
 }
 
 #include <gtest/gtest.h>

@@ -72,20 +72,20 @@ TEST_F(FakeTableTest, NoSlotIsNull) {
   }
 }
 
-using UntypedService = EFI_STATUS(EFIAPI *)();
-
 TEST_F(FakeTableTest, UnimplementedSlotsAnswerUnsupportedAndAreLogged) {
   UINTN index = 0;
   EFI_HANDLE image = nullptr;
   UINTN count = 0;
   EFI_HANDLE *buffer = nullptr;
+  EFI_PHYSICAL_ADDRESS pages = 0;
+  UINTN size = 0;
   EXPECT_EQ(gBS->Stall(10), EFI_UNSUPPORTED);
   EXPECT_EQ(gBS->WaitForEvent(0, nullptr, &index), EFI_UNSUPPORTED);
   EXPECT_EQ(gBS->LoadImage(FALSE, nullptr, nullptr, nullptr, 0, &image), EFI_UNSUPPORTED);
   EXPECT_EQ(gBS->LocateHandleBuffer(ByProtocol, &gProtocolA, nullptr, &count, &buffer), EFI_UNSUPPORTED);
-  EXPECT_EQ(reinterpret_cast<UntypedService>(gBS->AllocatePages)(), EFI_UNSUPPORTED);
-  EXPECT_EQ(reinterpret_cast<UntypedService>(gBS->ExitBootServices)(), EFI_UNSUPPORTED);
-  EXPECT_EQ(reinterpret_cast<UntypedService>(gST->RuntimeServices->GetVariable)(), EFI_UNSUPPORTED);
+  EXPECT_EQ(gBS->AllocatePages(AllocateAnyPages, EfiBootServicesData, 1, &pages), EFI_UNSUPPORTED);
+  EXPECT_EQ(gBS->ExitBootServices(image, 0), EFI_UNSUPPORTED);
+  EXPECT_EQ(gST->RuntimeServices->GetVariable(nullptr, &gProtocolA, nullptr, &size, nullptr), EFI_UNSUPPORTED);
   gST->RuntimeServices->ResetSystem(EfiResetShutdown, EFI_SUCCESS, 0, nullptr);
 
   EXPECT_EQ(fake_.CallCount(Service::Unsupported), 8U);

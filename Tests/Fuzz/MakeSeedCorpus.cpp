@@ -222,25 +222,22 @@ std::vector<Seed> Seeds() {
                                         Ask(0, u"A")},
       {"entry-publish-event-fails", Boot(print, PlatformProduct(u"Ondrix cabinet K21 C", 5),
                                          EntryFault(13, EFI_OUT_OF_RESOURCES), {OneTable()})},
-      {"entry-debug-mask-install-fails", Boot(print, PlatformProduct(u"Ondrix cabinet K21 C", 5),
-                                              EntryFault(14, EFI_OUT_OF_RESOURCES), {OneTable()}) + Signal() +
-                                             Register(0) + Ask(0, u"A")},
       {"built-in-table", Boot(print, PlatformProduct(u"Ondrix shelf K21 B", 5), NoEntryFault(),
                               {skuTable, OneTable()}, BuiltIn(5, 0)) +
                              Ask(0, u"A") + Ask(0, u"CECriticalSEL") + Signal() + Register(1) + Ask(0, u"A") +
                              Register(2) + Ask(0, u"A")},
       {"built-in-table-lookup-install-fails", Boot(print, PlatformProduct(u"Ondrix cabinet K21 C", 5),
-                                                   EntryFault(15, EFI_INVALID_PARAMETER), {skuTable}, BuiltIn(5, 0)) +
+                                                   EntryFault(14, EFI_INVALID_PARAMETER), {skuTable}, BuiltIn(5, 0)) +
                                                   Ask(0, u"A") + Signal() + Ask(0, u"B")},
       {"built-in-table-registration-install-fails",
-       Boot(print, PlatformProduct(u"Ondrix cabinet K21 C", 5), EntryFault(10, EFI_OUT_OF_RESOURCES), {skuTable},
+       Boot(print, PlatformProduct(u"Ondrix cabinet K21 C", 5), EntryFault(15, EFI_OUT_OF_RESOURCES), {skuTable},
             BuiltIn(5, 0))},
       {"built-in-hook-status-decides", Boot(print, PlatformProduct(u"Ondrix cabinet K21 C", 5), NoEntryFault(),
                                             {skuTable}, BuiltIn(6, 0)) + Ask(0, u"A") + Signal() + Ask(0, u"A")},
       {"built-in-hook-warning-is-no-table", Boot(print, PlatformProduct(u"Ondrix cabinet K21 C", 5), NoEntryFault(),
                                                  {skuTable}, BuiltIn(7, 0)) + Signal() + Ask(0, u"A")},
       {"entry-registration-install-fails", Boot(print, PlatformProduct(u"Ondrix cabinet K21 C", 5),
-                                                EntryFault(15, EFI_ALREADY_STARTED), {OneTable()})},
+                                                EntryFault(14, EFI_ALREADY_STARTED), {OneTable()})},
       {"values-of-every-shape",
        Boot(print, PlatformProduct(u"Ondrix cabinet K21 C", 1), NoEntryFault(),
             {Table(kVersion1,

@@ -89,12 +89,13 @@ Prediction ReferenceModel::Enter() {
                                                             platformInfo_.mode == PlatformInfoMode::NullProductName);
   skuId_ = recordRead ? platformInfo_.skuId : kSkuNotReported;
 
-  // The debug library's constructor makes the first installation call.
+  // The driver's own installations, counted from the first: no library
+  // constructor installs anything.
   unsigned failingInstall = entry.fault == EntryFault::FirstInstallFails    ? 1
                             : entry.fault == EntryFault::SecondInstallFails ? 2
                             : entry.fault == EntryFault::ThirdInstallFails  ? 3
                                                                             : 0;
-  unsigned installCalls = 1;
+  unsigned installCalls = 0;
   auto install = [&]() {
     ++installCalls;
     return installCalls == failingInstall ? entry.status : EFI_SUCCESS;

@@ -1,12 +1,13 @@
 /** @file
   Formatted output into bounded buffers: AsciiSPrint, AsciiVSPrint,
-  UnicodeSPrint and UnicodeVSPrint, printing exactly what MdePkg's
-  BasePrintLib prints for the same format and arguments (the host tests hold
-  it to a recording of the real library, case by case).
+  UnicodeSPrint and UnicodeVSPrint, printing what MdePkg's BasePrintLib
+  prints for the same format and arguments (the firmware scenarios compare
+  the images' traces with those that MdePkg's own library prints in the host
+  suites).
 
   One engine, a template over the output and the format character types,
-  serves all four functions. It uses no C or C++ library, so the same code
-  builds for the host and for a freestanding firmware image.
+  serves all four functions. It uses no C or C++ library: it builds for a
+  freestanding firmware image.
 
   A conversion is '%', then any of these in any order, then its type:
     '-'          left-justify in the width;

@@ -45,7 +45,7 @@ class FaultSweepTest : public DriverTest {
   void ExpectNothingOfTheImageLeft() {
     for (EFI_HANDLE handle : fake_.Handles()) {
       if (handle == ImageHandle()) {
-        EXPECT_TRUE(fake_.ProtocolsOn(handle).empty()) << "the debug-mask protocol stayed on the image handle";
+        EXPECT_TRUE(fake_.ProtocolsOn(handle).empty()) << "a protocol stayed on the image handle";
       }
     }
     EXPECT_TRUE(fake_.HandlesWith(gZelkPlatformDefaultTableRegistrationProtocolGuid).empty());
@@ -59,9 +59,9 @@ TEST_F(FaultSweepTest, EntryCallsFailingInTurn) {
   const size_t before = fake_.CallLog().size();
   ASSERT_EQ(LoadDriver(), EFI_SUCCESS);
   const std::vector<Service> calls(fake_.CallLog().begin() + before, fake_.CallLog().end());
-  // Debug-mask install, [already-installed check], platform information,
-  // publish event, registration install.
-  std::vector<Service> expected = {Service::InstallMultipleProtocolInterfaces};
+  // [Already-installed check], platform information, publish event,
+  // registration install.
+  std::vector<Service> expected;
   if (kTracesEnabled) {
     expected.push_back(Service::LocateProtocol);
   }
@@ -86,7 +86,7 @@ TEST_F(FaultSweepTest, EntryCallsFailingInTurn) {
       } else if (isRegistrationInstall) {
         EXPECT_EQ(status, failure);
       } else {
-        // The debug-mask install and the lookups may fail without harm.
+        // The lookups may fail without harm.
         EXPECT_EQ(status, EFI_SUCCESS);
         EXPECT_EQ(mPlatformAttributeDefaultsInstance.SkuId, isPlatformInfoLookup ? 0xFFFF : 3);
       }

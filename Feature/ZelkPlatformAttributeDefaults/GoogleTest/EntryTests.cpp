@@ -10,7 +10,6 @@
 
 extern "C" {
 #include "../ZelkPlatformAttributeDefaultsDxe.h"
-#include <Protocol/DebugMask.h>
 #include <Library/BuiltInPlatformDefaultTableLib.h>
 }
 
@@ -22,8 +21,7 @@ using zelk::host::Service;
 
 class EntryTest : public DriverTest {
  protected:
-  // Nothing of the image stays: only the image handle, without the debug-mask
-  // protocol, and no event.
+  // Nothing of the image stays: only the bare image handle, and no event.
   void ExpectNothingLeft() {
     EXPECT_EQ(fake_.Handles(), std::vector<EFI_HANDLE>{ImageHandle()});
     EXPECT_TRUE(fake_.ProtocolsOn(ImageHandle()).empty());
@@ -205,20 +203,6 @@ TEST_F(EntryTest, AssertionChecksAskForTheLookupProtocolOnlyInTheDebugConfigurat
   EXPECT_TRUE(zelk::host::AssertionReports().empty());
 }
 
-TEST_F(EntryTest, DebugMaskProtocolSitsOnTheImageHandleAndSteersTraces) {
-  ASSERT_EQ(LoadDriver(), EFI_SUCCESS);
-  auto *debugMask = static_cast<EFI_DEBUG_MASK_PROTOCOL *>(fake_.InterfaceOn(ImageHandle(), gEfiDebugMaskProtocolGuid));
-  ASSERT_NE(debugMask, nullptr);
-  UINTN mask = 0;
-  ASSERT_EQ(debugMask->GetDebugMask(debugMask, &mask), EFI_SUCCESS);
-  EXPECT_NE(mask & DEBUG_VERBOSE, 0u);
-
-  ASSERT_EQ(debugMask->SetDebugMask(debugMask, DEBUG_ERROR), EFI_SUCCESS);
-  ClearTraces();
-  ASSERT_EQ(SignalPublish(), EFI_SUCCESS);
-  EXPECT_TRUE(Traces().empty());
-}
-
 // ---- Failures ----
 
 TEST_F(EntryTest, FailedEventCreationIsADeviceErrorWithNothingInstalled) {
@@ -229,8 +213,8 @@ TEST_F(EntryTest, FailedEventCreationIsADeviceErrorWithNothingInstalled) {
 }
 
 TEST_F(EntryTest, FailedRegistrationInstallReturnsItsStatusAndClosesTheEvent) {
-  // The debug-mask install comes first; the second install is the registration.
-  fake_.FailNthCall(Service::InstallMultipleProtocolInterfaces, 2, EFI_OUT_OF_RESOURCES);
+  // The entry's only install is the registration.
+  fake_.FailNthCall(Service::InstallMultipleProtocolInterfaces, 1, EFI_OUT_OF_RESOURCES);
   EXPECT_EQ(LoadDriver(), EFI_OUT_OF_RESOURCES);
   ExpectNothingLeft();
   EXPECT_EQ(SignalPublish(), EFI_SUCCESS);

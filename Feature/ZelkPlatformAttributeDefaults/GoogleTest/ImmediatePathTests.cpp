@@ -155,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Statuses, HookStatusTest,
                          });
 
 TEST_F(ImmediatePathTest, FailedRegistrationInstallWithdrawsTheLookupProtocol) {
-  // Debug-mask install, lookup install, registration install.
-  fake_.FailNthCall(Service::InstallMultipleProtocolInterfaces, 3, EFI_OUT_OF_RESOURCES);
+  // Lookup install, registration install.
+  fake_.FailNthCall(Service::InstallMultipleProtocolInterfaces, 2, EFI_OUT_OF_RESOURCES);
 
   EXPECT_EQ(LoadDriver(), EFI_OUT_OF_RESOURCES);
 
@@ -167,7 +167,7 @@ TEST_F(ImmediatePathTest, FailedRegistrationInstallWithdrawsTheLookupProtocol) {
 }
 
 TEST_F(ImmediatePathTest, FailedLookupInstallStillPublishesRegistration) {
-  fake_.FailNthCall(Service::InstallMultipleProtocolInterfaces, 2, EFI_OUT_OF_RESOURCES);
+  fake_.FailNthCall(Service::InstallMultipleProtocolInterfaces, 1, EFI_OUT_OF_RESOURCES);
 
   EXPECT_EQ(LoadDriver(), EFI_SUCCESS);
 

@@ -7,6 +7,7 @@
 // SPDX-License-Identifier: BSD-2-Clause-Patent
 
 extern "C" {
+#include <Uefi.h>
 #include <Library/UefiBootServicesTableLib.h>
 
 EFI_STATUS EFIAPI SampleTableProviderEntryPoint(IN EFI_HANDLE ImageHandle, IN EFI_SYSTEM_TABLE *SystemTable);
