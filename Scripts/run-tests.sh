@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the host suites in the debug and the
-# release configuration, and the firmware scenarios in OVMF under QEMU.
+# release configuration on real MdePkg (debug on both pinned EDK II releases),
+# and the firmware scenarios in OVMF under QEMU.
 #
 # Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 # SPDX-License-Identifier: BSD-2-Clause-Patent
@@ -13,7 +14,9 @@ source Scripts/require-packages.sh
 require_packages "${ZELK_BUILD_PACKAGES[@]}" "${ZELK_FIRMWARE_PACKAGES[@]}"
 
 jobs=$(nproc)
-presets=(host-debug host-release host-asan uefi-debug uefi-release)
+# The host suites run on MdePkg of the newer pinned EDK II release, and once
+# more (debug) on the older one, so that the driver's sources are held to both.
+presets=(host-debug host-debug-bookworm host-release host-asan uefi-debug uefi-release)
 total_passed=0
 total_failed=0
 status=0

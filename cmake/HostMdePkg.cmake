@@ -6,16 +6,19 @@
 # AutoGen parts.
 #
 # ZELK_EDK2_DIR names the tree; without it, configuring runs
-# Scripts/obtain-edk2.sh trixie (the newer pinned release) and takes its tree.
+# Scripts/obtain-edk2.sh ZELK_EDK2_SUITE (trixie, the newer pinned release, by
+# default; the host-debug-bookworm preset takes the older one) and takes its
+# tree.
 #
 # Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 # SPDX-License-Identifier: BSD-2-Clause-Patent
 
-set(ZELK_EDK2_DIR "" CACHE PATH "EDK II tree whose MdePkg the host builds compile against (default: the trixie tree of Scripts/obtain-edk2.sh)")
+set(ZELK_EDK2_SUITE trixie CACHE STRING "Pinned EDK II release that Scripts/obtain-edk2.sh gives when ZELK_EDK2_DIR is empty")
+set(ZELK_EDK2_DIR "" CACHE PATH "EDK II tree whose MdePkg the host builds compile against (default: the ZELK_EDK2_SUITE tree of Scripts/obtain-edk2.sh)")
 if(NOT ZELK_EDK2_DIR)
-  message(STATUS "Obtaining EDK II (trixie) for the host builds: Scripts/obtain-edk2.sh trixie")
+  message(STATUS "Obtaining EDK II (${ZELK_EDK2_SUITE}) for the host builds: Scripts/obtain-edk2.sh ${ZELK_EDK2_SUITE}")
   execute_process(
-    COMMAND ${ZELK_ROOT}/Scripts/obtain-edk2.sh trixie
+    COMMAND ${ZELK_ROOT}/Scripts/obtain-edk2.sh ${ZELK_EDK2_SUITE}
     OUTPUT_VARIABLE ZELK_EDK2_LINE
     RESULT_VARIABLE ZELK_EDK2_RESULT
   )
