@@ -10,17 +10,22 @@
 extern "C" {
 #include <Uefi.h>
 #include <Library/MemoryAllocationLib.h>
+#include <Library/PcdLib.h>
 #include <Library/PrintLib.h>
 #include <Library/UefiBootServicesTableLib.h>
+#include <Guid/DebugMask.h>
 #include <Guid/ZelkPlatformDefaultAttributePublishEvent.h>
-#include <Protocol/DebugMask.h>
 #include <Protocol/LoadedImage.h>
 #include <Protocol/ZelkPlatformInfo.h>
 #include "ZelkFirmwareTestApp.h"
 }
 
+//
+// The level mask that the driver image is built with: the platform's setting
+// in an EDK II build, or the one the CMake build names.
+//
 #ifndef ZELK_TEST_DEBUG_PRINT_ERROR_LEVEL
-#error "ZELK_TEST_DEBUG_PRINT_ERROR_LEVEL: the level mask that the driver image is built with"
+#define ZELK_TEST_DEBUG_PRINT_ERROR_LEVEL  FixedPcdGet32 (PcdDebugPrintErrorLevel)
 #endif
 
 STATIC PLATFORM_INFO  mPlatformInfo;

@@ -120,7 +120,7 @@ MarkStep (
   // its cursor mid-line.
   //
   Length = AsciiSPrint (Line, sizeof (Line), "\n@@ZELK-STEP %a\n", StepName);
-  SerialPortWrite ((CONST UINT8 *)Line, Length);
+  SerialPortWrite ((UINT8 *)Line, Length);
 }
 
 VOID
