@@ -7,6 +7,7 @@
 # SPDX-License-Identifier: BSD-2-Clause-Patent
 
 set(ZELK_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+include(${CMAKE_CURRENT_LIST_DIR}/EdkIIInf.cmake)
 
 if(ZELK_UEFI_TARGET)
   # Library instances with no dependency on boot services.
@@ -41,21 +42,16 @@ else()
   set(ZELK_MODULE_OPTIONS ${ZELK_FIRMWARE_OPTIONS} ${ZELK_HOST_MODULE_OPTIONS})
 endif()
 
-# The driver module with its generated part, as objects so that every image or
-# test links all of it.
-add_library(ZelkPlatformAttributeDefaultsDxe OBJECT
-  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/ZelkPlatformAttributeDefaultsDxe.cpp
-  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/DefaultRequest.cpp
-  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/ProductOverride.cpp
-  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/PlatformInfoReader.cpp
-  ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/DefaultTableLookup.cpp
-  ${ZELK_DRIVER_AUTOGEN}
-)
+# The driver module (its sources as its .inf lists them) with its generated
+# part, as objects so that every image or test links all of it.
+zelk_inf_sources(${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/ZelkPlatformAttributeDefaultsDxe.inf
+  ZELK_DRIVER_SOURCES)
+add_library(ZelkPlatformAttributeDefaultsDxe OBJECT ${ZELK_DRIVER_SOURCES} ${ZELK_DRIVER_AUTOGEN})
 target_link_libraries(ZelkPlatformAttributeDefaultsDxe PUBLIC ZelkUefiLibs)
 target_compile_options(ZelkPlatformAttributeDefaultsDxe PRIVATE ${ZELK_MODULE_OPTIONS})
 
-add_library(BuiltInPlatformDefaultTableLibNull STATIC
-  ${ZELK_ROOT}/Library/BuiltInPlatformDefaultTableLibNull/BuiltInPlatformDefaultTableLibNull.cpp
-)
+zelk_inf_sources(${ZELK_ROOT}/Library/BuiltInPlatformDefaultTableLibNull/BuiltInPlatformDefaultTableLibNull.inf
+  ZELK_NULL_HOOK_SOURCES)
+add_library(BuiltInPlatformDefaultTableLibNull STATIC ${ZELK_NULL_HOOK_SOURCES})
 target_link_libraries(BuiltInPlatformDefaultTableLibNull PUBLIC ZelkBaseLibs)
 target_compile_options(BuiltInPlatformDefaultTableLibNull PRIVATE ${ZELK_MODULE_OPTIONS})

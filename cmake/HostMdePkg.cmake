@@ -35,51 +35,6 @@ message(STATUS "Host builds compile against MdePkg of ${ZELK_EDK2_DIR}")
 
 set(ZELK_MDEPKG ${ZELK_EDK2_DIR}/MdePkg)
 
-# The entries of an .inf or .dec section for X64: SECTION itself, its
-# .common and its .X64 form (e.g. [Sources], [Sources.X64]), comments dropped.
-function(zelk_edk2_section_entries FILE SECTION OUT)
-  file(STRINGS ${FILE} LINES)
-  string(TOLOWER "${SECTION}" SECTION)
-  set(INSIDE FALSE)
-  set(FOUND)
-  foreach(LINE IN LISTS LINES)
-    string(REGEX REPLACE "#.*" "" LINE "${LINE}")
-    string(STRIP "${LINE}" LINE)
-    if(LINE MATCHES "^\\[(.*)\\]$")
-      string(TOLOWER "${CMAKE_MATCH_1}" NAMES)
-      set(INSIDE FALSE)
-      if(NAMES MATCHES "(^|,) *${SECTION}(\\.common|\\.x64)? *(,|$)")
-        set(INSIDE TRUE)
-      endif()
-    elseif(INSIDE AND NOT LINE STREQUAL "")
-      list(APPEND FOUND "${LINE}")
-    endif()
-  endforeach()
-  set(${OUT} ${FOUND} PARENT_SCOPE)
-endfunction()
-
-# The C files that an .inf lists for X64 with the GCC family (or for every
-# family); headers and assembly are left to the tool chain that builds
-# firmware.
-function(zelk_inf_sources INF OUT)
-  zelk_edk2_section_entries(${INF} Sources ENTRIES)
-  get_filename_component(DIR ${INF} DIRECTORY)
-  set(FOUND)
-  foreach(ENTRY IN LISTS ENTRIES)
-    if(ENTRY MATCHES "^([^| ]+) *(\\| *([A-Za-z]+))?")
-      set(FILE "${CMAKE_MATCH_1}")
-      set(FAMILY "${CMAKE_MATCH_3}")
-      if(FILE MATCHES "\\.c$" AND (FAMILY STREQUAL "" OR FAMILY STREQUAL "GCC"))
-        list(APPEND FOUND ${DIR}/${FILE})
-      endif()
-    endif()
-  endforeach()
-  if(NOT FOUND)
-    message(FATAL_ERROR "${INF} lists no C source for X64")
-  endif()
-  set(${OUT} ${FOUND} PARENT_SCOPE)
-endfunction()
-
 # Everything on the host that includes an EDK II header: the package's and
 # MdePkg's include folders (MdePkg.dec's [Includes] for X64), and EFIAPI as
 # EDK II's GCC and CLANGDWARF X64 tool chains define it (the Microsoft calling
