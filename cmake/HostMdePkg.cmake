@@ -16,17 +16,24 @@
 set(ZELK_EDK2_SUITE trixie CACHE STRING "Pinned EDK II release that Scripts/obtain-edk2.sh gives when ZELK_EDK2_DIR is empty")
 set(ZELK_EDK2_DIR "" CACHE PATH "EDK II tree whose MdePkg the host builds compile against (default: the ZELK_EDK2_SUITE tree of Scripts/obtain-edk2.sh)")
 if(NOT ZELK_EDK2_DIR)
-  message(STATUS "Obtaining EDK II (${ZELK_EDK2_SUITE}) for the host builds: Scripts/obtain-edk2.sh ${ZELK_EDK2_SUITE}")
-  execute_process(
-    COMMAND ${ZELK_ROOT}/Scripts/obtain-edk2.sh ${ZELK_EDK2_SUITE}
-    OUTPUT_VARIABLE ZELK_EDK2_LINE
-    RESULT_VARIABLE ZELK_EDK2_RESULT
-  )
-  # One line: SUITE VERSION TREE_PATH
-  if(NOT ZELK_EDK2_RESULT EQUAL 0 OR NOT ZELK_EDK2_LINE MATCHES "^[^ ]+ [^ ]+ ([^\n]+)")
-    message(FATAL_ERROR "Scripts/obtain-edk2.sh gave no EDK II tree; pass -DZELK_EDK2_DIR=TREE instead")
+  # The obtained tree is remembered per suite and obtained again when the
+  # suite changes or the tree is gone.
+  if(NOT ZELK_EDK2_OBTAINED_SUITE STREQUAL ZELK_EDK2_SUITE OR NOT EXISTS "${ZELK_EDK2_OBTAINED_DIR}/MdePkg/MdePkg.dec")
+    message(STATUS "Obtaining EDK II (${ZELK_EDK2_SUITE}) for the host builds: Scripts/obtain-edk2.sh ${ZELK_EDK2_SUITE}")
+    execute_process(
+      COMMAND ${ZELK_ROOT}/Scripts/obtain-edk2.sh ${ZELK_EDK2_SUITE}
+      OUTPUT_VARIABLE ZELK_EDK2_LINE
+      RESULT_VARIABLE ZELK_EDK2_RESULT
+    )
+    # One line: SUITE VERSION TREE_PATH
+    if(NOT ZELK_EDK2_RESULT EQUAL 0 OR NOT ZELK_EDK2_LINE MATCHES "^[^ ]+ [^ ]+ ([^\n]+)")
+      message(FATAL_ERROR "Scripts/obtain-edk2.sh gave no EDK II tree; pass -DZELK_EDK2_DIR=TREE instead")
+    endif()
+    set(ZELK_EDK2_OBTAINED_DIR "${CMAKE_MATCH_1}" CACHE INTERNAL "The tree Scripts/obtain-edk2.sh gave")
+    set(ZELK_EDK2_OBTAINED_SUITE "${ZELK_EDK2_SUITE}" CACHE INTERNAL "The suite of ZELK_EDK2_OBTAINED_DIR")
   endif()
-  set(ZELK_EDK2_DIR "${CMAKE_MATCH_1}" CACHE PATH "EDK II tree whose MdePkg the host builds compile against" FORCE)
+  # Seen by every folder of the build (zelk-defaults lists names from its headers).
+  set(ZELK_EDK2_DIR "${ZELK_EDK2_OBTAINED_DIR}")
 endif()
 if(NOT EXISTS ${ZELK_EDK2_DIR}/MdePkg/MdePkg.dec)
   message(FATAL_ERROR "ZELK_EDK2_DIR=${ZELK_EDK2_DIR} holds no MdePkg/MdePkg.dec")
