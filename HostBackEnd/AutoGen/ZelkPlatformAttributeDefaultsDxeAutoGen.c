@@ -64,6 +64,12 @@ ProcessLibraryConstructorList (
 
   Status = UefiBootServicesTableLibConstructor (ImageHandle, SystemTable);
   ASSERT_EFI_ERROR (Status);
+
+  //
+  // Release builds compile the assertions out, and the older MdePkg with them
+  // every use of Status.
+  //
+  (VOID)Status;
 }
 
 VOID
