@@ -471,16 +471,32 @@ const char *const kKeywords[] = {"alignas",
                                  "i386"};
 
 // Everything that the project's public headers and our EDK II stand-in
-// declare at file scope or define as a macro, listed at build time.
+// declare at file scope or define as a macro, and the same of real MdePkg's
+// headers that a generated file includes: listed at build time, sorted.
 const char *const kHeaderNames[] = {
 #include "HeaderNames.inc"
+};
+const char *const kMdePkgNames[] = {
+#include "MdePkgNames.inc"
 };
 
 bool Among(const std::string &name, const char *const *begin, const char *const *end) {
   return std::find_if(begin, end, [&](const char *candidate) { return name == candidate; }) != end;
 }
 
+bool AmongSorted(const std::string &name, const char *const *begin, const char *const *end) {
+  return std::binary_search(begin, end, name.c_str(),
+                            [](const char *a, const char *b) { return std::strcmp(a, b) < 0; });
+}
+
 bool StartsWith(const std::string &text, const char *prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The names that the generated file declares itself: its data (mSku...,
+// mNamespace...), the hook's function and that function's parameter.
+bool IsGeneratedName(const std::string &name) {
+  return StartsWith(name, "mSku") || StartsWith(name, "mNamespace") || name == "GetBuiltInPlatformDefaultTable" ||
+         name == "Table";
+}
 
 // The names a user may give are bounded: long enough for any real name,
 // short enough for every compiler and linker of the field.
@@ -534,11 +550,14 @@ std::string CheckSymbol(const std::string &symbol) {
   if (Among(symbol, std::begin(kKeywords), std::end(kKeywords))) {
     return "--name `" + symbol + "` is a keyword of C or C++, or a compiler's predefined macro";
   }
-  if (Among(symbol, std::begin(kHeaderNames), std::end(kHeaderNames))) {
+  if (AmongSorted(symbol, std::begin(kHeaderNames), std::end(kHeaderNames)) ||
+      AmongSorted(symbol, std::begin(kMdePkgNames), std::end(kMdePkgNames))) {
     return "--name `" + symbol + "` is already a name of the headers the generated file is built with";
   }
-  if (StartsWith(symbol, "mSku") || StartsWith(symbol, "mNamespace") || symbol == "GetBuiltInPlatformDefaultTable") {
-    return "--name `" + symbol + "` is a name the generated file uses itself (mSku..., mNamespace...)";
+  if (IsGeneratedName(symbol)) {
+    return "--name `" + symbol +
+           "` is a name the generated file uses itself (mSku..., mNamespace..., GetBuiltInPlatformDefaultTable and "
+           "its parameter Table)";
   }
   return "";
 }

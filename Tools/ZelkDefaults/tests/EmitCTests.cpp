@@ -143,7 +143,7 @@ constexpr const char *kNotAnIdentifier =
 INSTANTIATE_TEST_SUITE_P(
     Symbols, SymbolTest,
     ::testing::Values(
-        SymbolCase{"gOndrixDefaultTable", ""}, SymbolCase{"mTable_2", ""}, SymbolCase{"Table", ""},
+        SymbolCase{"gOndrixDefaultTable", ""}, SymbolCase{"mTable_2", ""}, SymbolCase{"This", ""},
         SymbolCase{"2ndTable", kNotAnIdentifier}, SymbolCase{"", kNotAnIdentifier},
         SymbolCase{"gTable.x", kNotAnIdentifier}, SymbolCase{"_Table", kNotAnIdentifier},
         SymbolCase{"g__Table", kNotAnIdentifier}, SymbolCase{"gTabl\xc3\xa9", kNotAnIdentifier},
@@ -167,12 +167,24 @@ INSTANTIATE_TEST_SUITE_P(
         SymbolCase{"GetBuiltInPlatformDefaultTable",
                    "--name `GetBuiltInPlatformDefaultTable` is already a name of "
                    "the headers the generated file is built with"},
+        SymbolCase{"Table",
+                   "--name `Table` is a name the generated file uses itself (mSku..., mNamespace..., "
+                   "GetBuiltInPlatformDefaultTable and its parameter Table)"},
+        SymbolCase{"BIT0", "--name `BIT0` is already a name of the headers the generated file is built with"},
+        SymbolCase{"MAX_UINT8", "--name `MAX_UINT8` is already a name of the headers the generated file is built with"},
+        SymbolCase{"SIZE_4KB", "--name `SIZE_4KB` is already a name of the headers the generated file is built with"},
+        SymbolCase{"PACKED", "--name `PACKED` is already a name of the headers the generated file is built with"},
+        SymbolCase{"RETURN_ABORTED",
+                   "--name `RETURN_ABORTED` is already a name of the headers the generated file is built with"},
         SymbolCase{"mSkuTables",
-                   "--name `mSkuTables` is a name the generated file uses itself (mSku..., mNamespace...)"},
+                   "--name `mSkuTables` is a name the generated file uses itself (mSku..., mNamespace..., "
+                   "GetBuiltInPlatformDefaultTable and its parameter Table)"},
         SymbolCase{"mSku3Value12",
-                   "--name `mSku3Value12` is a name the generated file uses itself (mSku..., mNamespace...)"},
+                   "--name `mSku3Value12` is a name the generated file uses itself (mSku..., mNamespace..., "
+                   "GetBuiltInPlatformDefaultTable and its parameter Table)"},
         SymbolCase{"mNamespace0Guid",
-                   "--name `mNamespace0Guid` is a name the generated file uses itself (mSku..., mNamespace...)"}),
+                   "--name `mNamespace0Guid` is a name the generated file uses itself (mSku..., mNamespace..., "
+                   "GetBuiltInPlatformDefaultTable and its parameter Table)"}),
     [](const ::testing::TestParamInfo<SymbolCase> &info) {
       std::string title;
       for (const char *c = info.param.symbol; *c != 0; ++c) {
@@ -180,6 +192,34 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return "Symbol" + std::to_string(info.index) + "_" + title;
     });
+
+// Every name is refused or gives code that compiles for the UEFI target
+// against real MdePkg, for a provider table and for the hook.
+class RefusedOrCompilesTest : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(RefusedOrCompilesTest, NeverGivesCodeThatFails) {
+  ScratchDirectory scratch;
+  for (const bool hook : {false, true}) {
+    std::vector<std::string> arguments = {"emit-c", kSampleTable, "--name", GetParam(), "-o", scratch.Path("T.c")};
+    if (hook) {
+      arguments.push_back("--hook");
+    }
+    const ToolRun run = RunTool(arguments);
+    ASSERT_TRUE(run.status == 0 || run.status == 2) << run.output;
+    if (run.status == 2) {
+      EXPECT_NE(run.output.find("--name `" + std::string(GetParam()) + "`"), std::string::npos) << run.output;
+      continue;
+    }
+    const ToolRun compiled = RunShell(Quote(ZELK_DEFAULTS_C_COMPILER) + " " + ZELK_DEFAULTS_UEFI_C_FLAGS + " -c " +
+                                      Quote(scratch.Path("T.c")) + " -o " + Quote(scratch.Path("T.obj")));
+    EXPECT_EQ(compiled.status, 0) << (hook ? "--hook: " : "") << compiled.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RefusedOrCompilesTest,
+                         ::testing::Values("gOndrixDefaultTable", "This", "Index", "Status", "Table", "BIT0",
+                                           "MAX_UINT8", "SIZE_4KB", "PACKED", "EFIAPI", "IN", "OPTIONAL",
+                                           "EFI_PAGE_SIZE", "ALIGN_VALUE", "mSkuTables"));
 
 TEST(SymbolLengthTest, ALongNameIsRefusedWithoutCrashing) {
   EXPECT_EQ(CheckSymbol(std::string(25000, 'a')), "--name is 25000 characters long; a C name here has at most 255");

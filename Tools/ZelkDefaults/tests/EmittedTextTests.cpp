@@ -75,21 +75,18 @@ TEST_P(InjectionTest, NeverBecomesCode) {
   const std::string stem = source.substr(0, source.rfind('.'));
   const std::string companion = stem + (testCase.hook ? ".inf" : ".h");
   const std::string preprocessed = scratch.Path("preprocessed.i");
-  const ToolRun compiled = RunShell(Quote(ZELK_DEFAULTS_C_COMPILER) + " " + ZELK_DEFAULTS_GENERATED_C_FLAGS +
-                                    " -I " + Quote(scratch.Path("")) + " -std=c11 -Wall -Wextra -Werror -x c -E -P " +
-                                    Quote(source) + " -o " + Quote(preprocessed) + " && " +
-                                    Quote(ZELK_DEFAULTS_C_COMPILER) + " " + ZELK_DEFAULTS_GENERATED_C_FLAGS + " -I " +
-                                    Quote(scratch.Path("")) + " -std=c11 -Wall -Wextra -Werror -x c -c " + Quote(source) +
-                                    " -o " + Quote(scratch.Path("object.o")));
+  const std::string compiler = Quote(ZELK_DEFAULTS_C_COMPILER) + " " + ZELK_DEFAULTS_UEFI_C_FLAGS + " -I " +
+                               Quote(scratch.Path("")) + " ";
+  const ToolRun compiled = RunShell(compiler + "-x c -E -P " + Quote(source) + " -o " + Quote(preprocessed) + " && " +
+                                    compiler + "-x c -c " + Quote(source) + " -o " + Quote(scratch.Path("object.o")));
   ASSERT_EQ(compiled.status, 0) << compiled.output;
   EXPECT_EQ(ReadFile(preprocessed).find(kInjected), std::string::npos);
   if (testCase.hook) {
     EXPECT_EQ(InfData(ReadFile(companion)).find(kInjected), std::string::npos) << ReadFile(companion);
     return;
   }
-  const ToolRun header = RunShell(Quote(ZELK_DEFAULTS_C_COMPILER) + " " + ZELK_DEFAULTS_GENERATED_C_FLAGS +
-                                  " -std=c11 -Wall -Wextra -Werror -x c-header -E -P " + Quote(companion) + " -o " +
-                                  Quote(preprocessed));
+  const ToolRun header =
+      RunShell(compiler + "-x c-header -E -P " + Quote(companion) + " -o " + Quote(preprocessed));
   ASSERT_EQ(header.status, 0) << header.output;
   EXPECT_EQ(ReadFile(preprocessed).find(kInjected), std::string::npos);
 }
