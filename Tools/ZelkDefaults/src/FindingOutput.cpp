@@ -109,10 +109,10 @@ std::string JsonString(const std::string &text) {
 }
 
 void WriteFindingsText(const std::string &file, const LoadedTable &loaded, bool quiet, std::ostream &out) {
-  const std::string shownFile = TerminalText(file, false);
+  // A message may quote the file's own text (an unknown key, say).
   for (const Diagnostic &diagnostic : loaded.diagnostics) {
     if (Shown(diagnostic, quiet)) {
-      out << FormatDiagnostic(shownFile, diagnostic) << "\n";
+      out << TerminalText(FormatDiagnostic(file, diagnostic), false) << "\n";
     }
   }
 }

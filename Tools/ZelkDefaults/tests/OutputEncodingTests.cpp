@@ -107,6 +107,7 @@ struct TextCase {
   std::string fileName;
   std::vector<std::string> arguments;  // "@" is the table's path
   std::string holds;
+  std::string table = kHiddenTable;
 };
 
 void PrintTo(const TextCase &testCase, std::ostream *out) { *out << testCase.title; }
@@ -115,7 +116,7 @@ class TerminalTextTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TerminalTextTest, EscapesWhatATerminalHides) {
   ScratchDirectory scratch;
-  const std::string path = scratch.Write(GetParam().fileName, kHiddenTable);
+  const std::string path = scratch.Write(GetParam().fileName, GetParam().table);
   std::vector<std::string> arguments;
   for (const std::string &argument : GetParam().arguments) {
     arguments.push_back(argument == "@" ? path : argument);
@@ -137,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "t.yaml",
                  {"query", "@", "--namespace", kNamespace, "--name", "Hidden", "--sku", "1", "--trace"},
                  "a.b\\u0085c\\u009Bd"},
+        TextCase{"KeyQuotedByAFinding", "t.yaml", {"check", "@"}, "unknown key `a\\u202Eb\\u0085`",
+                 "sku-tables: []\n\"a\\u202Eb\\x85\": 1\n"},
         TextCase{"FileNameOfAFinding", "a\nb\xC2\x85\xE2\x80\xAE.yaml", {"check", "@"},
                  "a\\x0Ab\\u0085\\u202E.yaml:5:"},
         TextCase{"FileNameOfADiff", "a\nb\xC2\x85.yaml", {"diff", "@", "@"},
