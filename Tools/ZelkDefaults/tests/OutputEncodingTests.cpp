@@ -128,22 +128,26 @@ TEST_P(TerminalTextTest, EscapesWhatATerminalHides) {
   }
 }
 
+std::vector<TextCase> TextCases() {
+  std::vector<TextCase> cases = {
+      {"QueryValue", "t.yaml", {"query", "@", "--namespace", kNamespace, "--name", "Hidden", "--sku", "1"},
+       "\"a\\u202Eb\\u0085c\\u009Bd\""},
+      {"ReportValue", "t.yaml", {"report", "@", "--sku", "1"}, "\"a\\u202Eb\\u0085c\\u009Bd\""},
+      {"KeyQuotedByAFinding", "t.yaml", {"check", "@"}, "unknown key `a\\u202Eb\\u0085`",
+       "sku-tables: []\n\"a\\u202Eb\\x85\": 1\n"},
+      {"FileNameOfAFinding", "a\nb\xC2\x85\xE2\x80\xAE.yaml", {"check", "@"}, "a\\x0Ab\\u0085\\u202E.yaml:5:"},
+      {"FileNameOfADiff", "a\nb\xC2\x85.yaml", {"diff", "@", "@"}, "the tables give the same answers"}};
+#if !defined(MDEPKG_NDEBUG)
+  // Only a driver that traces prints the value in its trace.
+  cases.push_back(TextCase{"TraceOfTheValue", "t.yaml",
+                           {"query", "@", "--namespace", kNamespace, "--name", "Hidden", "--sku", "1", "--trace"},
+                           "a.b\\u0085c\\u009Bd"});
+#endif
+  return cases;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Outputs, TerminalTextTest,
-    ::testing::Values(
-        TextCase{"QueryValue", "t.yaml", {"query", "@", "--namespace", kNamespace, "--name", "Hidden", "--sku", "1"},
-                 "\"a\\u202Eb\\u0085c\\u009Bd\""},
-        TextCase{"ReportValue", "t.yaml", {"report", "@", "--sku", "1"}, "\"a\\u202Eb\\u0085c\\u009Bd\""},
-        TextCase{"TraceOfTheValue",
-                 "t.yaml",
-                 {"query", "@", "--namespace", kNamespace, "--name", "Hidden", "--sku", "1", "--trace"},
-                 "a.b\\u0085c\\u009Bd"},
-        TextCase{"KeyQuotedByAFinding", "t.yaml", {"check", "@"}, "unknown key `a\\u202Eb\\u0085`",
-                 "sku-tables: []\n\"a\\u202Eb\\x85\": 1\n"},
-        TextCase{"FileNameOfAFinding", "a\nb\xC2\x85\xE2\x80\xAE.yaml", {"check", "@"},
-                 "a\\x0Ab\\u0085\\u202E.yaml:5:"},
-        TextCase{"FileNameOfADiff", "a\nb\xC2\x85.yaml", {"diff", "@", "@"},
-                 "the tables give the same answers"}),
+    Outputs, TerminalTextTest, ::testing::ValuesIn(TextCases()),
     [](const ::testing::TestParamInfo<TextCase> &info) { return info.param.title; });
 
 }  // namespace

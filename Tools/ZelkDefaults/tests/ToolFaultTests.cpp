@@ -188,14 +188,21 @@ TEST_P(ClosedPipeTest, EndsQuietly) {
   EXPECT_EQ(run.output, "status 141\n");
 }
 
+std::vector<ClosedPipeCase> ClosedPipeCases() {
+  std::vector<ClosedPipeCase> cases = {{"Report", {"report", "@", "--sku", "0"}},
+                                       {"ReportJson", {"report", "@", "--sku", "0", "--format", "json"}},
+                                       {"EmitC", {"emit-c", "@"}}};
+#if !defined(MDEPKG_NDEBUG)
+  // Only a driver that traces fills the pipe here.
+  cases.push_back({"QueryTrace",
+                   {"query", "@", "--namespace", "9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41", "--name", "Setting2999",
+                    "--sku", "0", "--trace"}});
+#endif
+  return cases;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Readers, ClosedPipeTest,
-    ::testing::Values(ClosedPipeCase{"Report", {"report", "@", "--sku", "0"}},
-                      ClosedPipeCase{"ReportJson", {"report", "@", "--sku", "0", "--format", "json"}},
-                      ClosedPipeCase{"EmitC", {"emit-c", "@"}},
-                      ClosedPipeCase{"QueryTrace",
-                                     {"query", "@", "--namespace", "9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41", "--name",
-                                      "Setting2999", "--sku", "0", "--trace"}}),
+    Readers, ClosedPipeTest, ::testing::ValuesIn(ClosedPipeCases()),
     [](const ::testing::TestParamInfo<ClosedPipeCase> &info) { return info.param.title; });
 
 // An output that is a symbolic link, has other hard links or is read-only
