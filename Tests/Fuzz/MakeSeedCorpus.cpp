@@ -60,7 +60,7 @@ Bytes PlatformProduct(const std::u16string &product, UINT16 sku) { return {3, Pr
 
 Bytes NoEntryFault() { return {0}; }
 // 10 third install, 11 first locate, 12 second locate, 13 publish event,
-// 14 first install (the debug library's), 15 second install.
+// 14 first install (the driver's first), 15 second install.
 Bytes EntryFault(uint8_t which, EFI_STATUS status) { return {which, Status(status)}; }
 
 // The built-in table hook's answer: 0 none, 5 a table, 6 an error with a

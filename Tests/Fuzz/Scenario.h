@@ -41,8 +41,9 @@ struct PlatformInfoPlan {
   UINT16 skuId = 0;
 };
 
-// A boot-service failure during the entry. The debug library's constructor
-// makes the first InstallMultipleProtocolInterfaces call.
+// A boot-service failure during the entry. The InstallMultipleProtocolInterfaces
+// calls are the driver's own (no library constructor installs anything); the
+// immediate path makes two, so a third never comes.
 enum class EntryFault {
   None,
   FirstLocateFails,
