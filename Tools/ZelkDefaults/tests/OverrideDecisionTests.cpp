@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ TEST_P(QuotedOverrideTest, ChangesNoAnswerAndNoRule) {
   EXPECT_EQ(run.status, GetParam().status) << run.output;
   EXPECT_NE(run.output.find(GetParam().outputHolds), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("disagree"), std::string::npos) << run.output;
+  if (std::find(arguments.begin(), arguments.end(), "json") != arguments.end()) {
+    EXPECT_EQ(JsonProblems(run.output, false), "");
+  }
 }
 
 const std::string kQuotedProduct = "\nZelkGetPlatformNvramDefaultAttributeValue(): Overriding Default set to Enabled\n\n";
