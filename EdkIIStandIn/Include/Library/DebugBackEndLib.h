@@ -1,7 +1,6 @@
 /** @file
-  The output half of the debug library, one instance per environment: the host
-  back end records messages for tests, the firmware back end writes them to the
-  serial port.
+  The output half of the debug library: the firmware back end writes the
+  messages to the serial port.
 
   The formatting half (DebugLib) owns the live settings below; the debug-mask
   protocol changes the level mask while the firmware runs.

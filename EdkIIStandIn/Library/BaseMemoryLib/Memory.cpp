@@ -1,8 +1,7 @@
 /** @file
   Byte copy, fill and compare functions of the base memory library.
 
-  Plain loops: the same code serves the host and a freestanding firmware image,
-  where no C library exists.
+  Plain loops, for a freestanding firmware image, where no C library exists.
 
   Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
   SPDX-License-Identifier: BSD-2-Clause-Patent
