@@ -68,8 +68,8 @@ set(ZELK_HOST_AUTOGEN_DIR ${ZELK_ROOT}/HostBackEnd/AutoGen)
 set(ZELK_HOST_MODULE_OPTIONS -include ${ZELK_HOST_AUTOGEN_DIR}/AutoGen.h -funsigned-char)
 
 # MdePkg's C as EDK II's CLANGDWARF tool chain compiles it, with EDK II's own
-# warning set (all warnings, as errors, less
-# the ones EDK II turns off for clang).
+# warning set: -Wall as errors (not -Wextra), less what EDK II turns off for
+# clang.
 set(ZELK_MDEPKG_OPTIONS
   ${ZELK_HOST_MODULE_OPTIONS} -fno-strict-aliasing -fno-common
   -Wno-extra -Wno-unused-parameter -Wno-sign-compare -Wno-missing-field-initializers
