@@ -55,8 +55,10 @@ TEST_P(QuotedOverrideTest, ChangesNoAnswerAndNoRule) {
   EXPECT_EQ(run.status, GetParam().status) << run.output;
   EXPECT_NE(run.output.find(GetParam().outputHolds), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("disagree"), std::string::npos) << run.output;
+  // The document alone, without what goes to stderr (a release build's note
+  // that it does not trace).
   if (std::find(arguments.begin(), arguments.end(), "json") != arguments.end()) {
-    EXPECT_EQ(JsonProblems(run.output, false), "");
+    EXPECT_EQ(JsonProblems(RunTool(arguments, "", "2>/dev/null").output, false), "");
   }
 }
 
