@@ -10,10 +10,11 @@
 # first in the .fdf, then with the driver listed first, where only the
 # dispatch-order library (PlatformInfoDepLib) keeps the right SKU.
 #
-# The user's tree stays as it was, apart from its BaseTools, which are built
-# in place when they are missing (as EDK II's own setup does). Conf/, Build/,
+# The tree stays as it was, and the script compares it before and after (git
+# status in a git checkout, every file's SHA-256 otherwise). Conf/, Build/,
 # the changed platform files and the stand-ins that a tree without submodules
-# needs live in a workspace of their own (Scripts/edk2-workspace.sh).
+# needs live in a workspace of their own, and BaseTools are built in a copy
+# when the tree has none built (Scripts/edk2-workspace.sh).
 #
 # Usage: Scripts/build-ovmf-with-driver.sh EDK2_DIR [GCC|CLANGPDB] [--work-dir DIR] [--timeout SECONDS]
 #   --work-dir DIR     the workspace, disks and logs (default: build/ovmf-TOOLCHAIN)
@@ -154,10 +155,7 @@ for module in ZelkPlatformAttributeDefaultsDxe PlatformInfoSample SampleTablePro
   fi
 done
 
-if [ "$(zelk_edk2_tree_status "$EDK2")" != "$TREE_BEFORE" ]; then
-  echo "error: the EDK II tree $EDK2 changed (git status differs from before the build)" >&2
-  STATUS=1
-fi
+zelk_edk2_tree_check "$EDK2" "$TREE_BEFORE" || STATUS=1
 if [ "$STATUS" = 0 ]; then
   echo "== passed: OVMF ($TOOLCHAIN) dispatches the driver after the platform information producer in both volume orders"
 else

@@ -11,8 +11,9 @@
 # application itself is our own build).
 #
 # The tree stays as it was: Conf/ and Build/ live in a workspace of their own
-# (Scripts/edk2-workspace.sh), and the script checks `git status` of the tree
-# before and after.
+# and BaseTools are built in a copy when the tree has none built
+# (Scripts/edk2-workspace.sh); the script compares the tree before and after
+# (git status in a git checkout, every file's SHA-256 otherwise).
 #
 # Usage: Scripts/build-with-edk2.sh [options] EDK2_DIR
 
@@ -77,7 +78,7 @@ if [ "$RUN_TESTS" = 1 ]; then
   require_packages cmake ninja-build clang lld "${ZELK_FIRMWARE_PACKAGES[@]}"
 fi
 
-TREE_STATUS_BEFORE="$(zelk_edk2_tree_status "$EDK2_DIR")"
+TREE_BEFORE="$(zelk_edk2_tree_status "$EDK2_DIR")"
 
 echo "== EDK II tree: $EDK2_DIR ($(git -C "$EDK2_DIR" log -1 --format='%h %cs' 2>/dev/null || echo 'not a git checkout'))"
 zelk_edk2_build_basetools "$EDK2_DIR"
@@ -217,13 +218,7 @@ if [ "$RUN_TESTS" = 1 ]; then
 fi
 
 echo
-if [ "$(zelk_edk2_tree_status "$EDK2_DIR")" = "$TREE_STATUS_BEFORE" ]; then
-  echo "== the EDK II tree is as it was (git status --porcelain unchanged)"
-else
-  echo "== the EDK II tree changed during the build (git status --porcelain):"
-  zelk_edk2_tree_status "$EDK2_DIR" | sed 's/^/   /'
-  FAILED+=("tree unchanged")
-fi
+zelk_edk2_tree_check "$EDK2_DIR" "$TREE_BEFORE" || FAILED+=("tree unchanged")
 
 if [ "${#FAILED[@]}" -gt 0 ]; then
   echo "== FAILED: ${FAILED[*]}"

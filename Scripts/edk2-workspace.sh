@@ -2,25 +2,32 @@
 # Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 # SPDX-License-Identifier: BSD-2-Clause-Patent
 #
-# A private EDK II workspace around a user's EDK II tree and this package, so
-# that EDK II's `build` can build a platform with our modules while the
-# user's tree stays as it was: Conf/ and Build/ live in the workspace, the
-# tree and the package are reached through PACKAGES_PATH (the workspace
-# first). Only the tree's BaseTools are built in place when they are missing,
-# as EDK II's own setup does (git ignores their outputs).
+# A private EDK II workspace around an EDK II tree and this package, so that
+# EDK II's `build` can build a platform with our modules while the tree stays
+# as it was: Conf/ and Build/ live in the workspace, the tree and the package
+# are reached through PACKAGES_PATH (the workspace first), and BaseTools are
+# built in a copy under build/edk2-basetools/ when the tree has none built.
 #
 # Usage: source this file, then
 #   zelk_edk2_require_tools TOOLCHAIN...   host packages for BaseTools and the
 #                                          tool chains (GCC, CLANGPDB): installs
 #                                          missing ones as root, names them otherwise
 #   zelk_edk2_check_tree EDK2_DIR          is this an EDK II tree?
-#   zelk_edk2_build_basetools EDK2_DIR     builds BaseTools' C tools when missing
-#                                          (BrotliCompress only with the brotli
-#                                          submodule, and says so without it)
+#   zelk_edk2_build_basetools EDK2_DIR     sets ZELK_EDK2_TOOLS to BaseTools with
+#                                          their C tools built: the tree's own when
+#                                          they are built there, else a copy under
+#                                          build/edk2-basetools/, built once per
+#                                          BaseTools source (BrotliCompress only
+#                                          with the brotli submodule, and says so
+#                                          without it)
 #   zelk_edk2_enter_workspace EDK2_DIR WORKSPACE_DIR
-#                                          creates the workspace and sets up this
-#                                          shell: WORKSPACE, PACKAGES_PATH, CONF_PATH,
-#                                          EDK_TOOLS_PATH, PATH (`build` on it)
+#                                          after zelk_edk2_build_basetools: creates
+#                                          the workspace and sets up this shell:
+#                                          WORKSPACE, PACKAGES_PATH, CONF_PATH,
+#                                          EDK_TOOLS_PATH, PATH (`build` on it);
+#                                          CLANGPDB builds treat the warnings named in
+#                                          ZELK_EDK2_CLANGPDB_NO_ERROR (space-separated)
+#                                          as warnings, not errors, for every module
 #   zelk_edk2_overlay_missing_includes EDK2_DIR WORKSPACE_DIR PACKAGE...
 #                                          a tree without submodules lacks include
 #                                          folders that its .dec files name, and
@@ -31,8 +38,13 @@
 #   zelk_edk2_toolchain_tag TOOLCHAIN      after zelk_edk2_enter_workspace: the name
 #                                          the tree's tools_def gives the tool chain
 #                                          (older trees call GCC GCC5)
-#   zelk_edk2_tree_status EDK2_DIR         git status --porcelain of the tree (empty
-#                                          outside git), to compare before and after
+#   zelk_edk2_tree_status EDK2_DIR         what to compare before and after: git
+#                                          status --porcelain of a git checkout, a
+#                                          listing of every file with its SHA-256
+#                                          otherwise
+#   zelk_edk2_tree_check EDK2_DIR BEFORE   compares the tree with an earlier status
+#                                          and says what it compared; non-zero and
+#                                          the differences when the tree changed
 # Every function returns non-zero with a message on stderr when it fails.
 
 ZELK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -67,25 +79,46 @@ zelk_edk2_check_tree() {
   done
 }
 
-zelk_edk2_build_basetools() {
-  local tree="$1" tool missing=()
+zelk_edk2_c_tools_built() {
+  local tool
   for tool in "${ZELK_EDK2_C_TOOLS[@]}"; do
-    [ -x "$tree/BaseTools/Source/C/bin/$tool" ] || missing+=("$tool")
+    [ -x "$1/Source/C/bin/$tool" ] || return 1
   done
-  [ "${#missing[@]}" -eq 0 ] && return 0
-  echo "== building BaseTools' C tools in $tree/BaseTools (missing: ${missing[*]})"
-  local applications=("${ZELK_EDK2_C_TOOLS[@]}")
-  if [ -d "$tree/BaseTools/Source/C/BrotliCompress/brotli/c" ]; then
-    applications+=(BrotliCompress)
-  else
-    echo "   the tree has no brotli submodule: BrotliCompress cannot build, and is left out"
-    echo "   (a package build and OVMF, whose volumes are LZMA-compressed, do not call it)"
+}
+
+zelk_edk2_build_basetools() {
+  local tree="$1" source_id copy log
+  if zelk_edk2_c_tools_built "$tree/BaseTools"; then
+    ZELK_EDK2_TOOLS="$tree/BaseTools"
+    return 0
   fi
-  make -C "$tree/BaseTools/Source/C" -j"${ZELK_EDK2_JOBS:-8}" APPLICATIONS="${applications[*]}" \
-    >"${ZELK_EDK2_LOG_DIR:-/tmp}/basetools-build.log" 2>&1 || {
-    echo "error: building BaseTools' C tools failed; see ${ZELK_EDK2_LOG_DIR:-/tmp}/basetools-build.log" >&2
-    return 1
-  }
+  # One copy per BaseTools source: a changed or newer tree gets its own.
+  source_id=$(cd "$tree/BaseTools" && find . -type f -printf '%P %s %T@\n' | sort | sha256sum | cut -c1-16)
+  copy="$ZELK_ROOT/build/edk2-basetools/$source_id"
+  log="$copy.log"
+  mkdir -p "$ZELK_ROOT/build/edk2-basetools" || return 1
+  (
+    exec 9>"$copy.lock"
+    flock 9
+    [ -f "$copy/.built" ] && exit 0
+    echo "== building BaseTools' C tools once for $tree, in $copy (log: $log)"
+    local started=$SECONDS applications=("${ZELK_EDK2_C_TOOLS[@]}")
+    rm -rf "$copy"
+    cp -a "$tree/BaseTools" "$copy" || exit 1
+    if [ -d "$copy/Source/C/BrotliCompress/brotli/c" ]; then
+      applications+=(BrotliCompress)
+    else
+      echo "   the tree has no brotli submodule: BrotliCompress cannot build, and is left out"
+      echo "   (a package build and OVMF, whose volumes are LZMA-compressed, do not call it)"
+    fi
+    if ! make -C "$copy/Source/C" -j"${ZELK_EDK2_JOBS:-8}" APPLICATIONS="${applications[*]}" >"$log" 2>&1; then
+      echo "error: building BaseTools' C tools failed; see $log" >&2
+      exit 1
+    fi
+    touch "$copy/.built"
+    echo "   BaseTools built in $((SECONDS - started)) s"
+  ) || return 1
+  ZELK_EDK2_TOOLS="$copy"
 }
 
 zelk_edk2_enter_workspace() {
@@ -101,7 +134,7 @@ zelk_edk2_enter_workspace() {
   export WORKSPACE="$workspace"
   export PACKAGES_PATH="$workspace:$tree"
   export CONF_PATH="$workspace/Conf"
-  export EDK_TOOLS_PATH="$tree/BaseTools"
+  export EDK_TOOLS_PATH="${ZELK_EDK2_TOOLS:?zelk_edk2_build_basetools comes first}"
   export PYTHON_COMMAND="${PYTHON_COMMAND:-python3}"
   # BaseTools run from source: their byte code goes to the workspace too.
   export PYTHONPYCACHEPREFIX="$workspace/.pycache"
@@ -112,6 +145,18 @@ zelk_edk2_enter_workspace() {
   for template in build_rule tools_def target; do
     cp "$EDK_TOOLS_PATH/Conf/$template.template" "$CONF_PATH/$template.txt" || return 1
   done
+  local warning overrides=""
+  for warning in ${ZELK_EDK2_CLANGPDB_NO_ERROR:-}; do
+    overrides+=" -Wno-error=$warning"
+  done
+  if [ -n "$overrides" ]; then
+    sed -i "s/^\(DEFINE CLANGPDB_WARNING_OVERRIDES *=.*\)$/\1$overrides/" "$CONF_PATH/tools_def.txt"
+    grep -q -- "^DEFINE CLANGPDB_WARNING_OVERRIDES.*$overrides\$" "$CONF_PATH/tools_def.txt" || {
+      echo "error: $CONF_PATH/tools_def.txt has no CLANGPDB_WARNING_OVERRIDES to add$overrides to" >&2
+      return 1
+    }
+    echo "== CLANGPDB in this workspace:$overrides (EDK II's own code of this release needs it)"
+  fi
 }
 
 zelk_edk2_overlay_missing_includes() {
@@ -131,5 +176,23 @@ zelk_edk2_toolchain_tag() {
 }
 
 zelk_edk2_tree_status() {
-  git -C "$1" status --porcelain --untracked-files=all 2>/dev/null || true
+  if git -C "$1" rev-parse --show-toplevel 2>/dev/null | grep -qx "$(cd "$1" && pwd -P)"; then
+    echo "git status --porcelain"
+    git -C "$1" status --porcelain --untracked-files=all
+  else
+    echo "SHA-256 of every file"
+    (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r sha256sum && find . -type l -printf '%p -> %l\n' | sort)
+  fi
+}
+
+zelk_edk2_tree_check() {
+  local after
+  after="$(zelk_edk2_tree_status "$1")"
+  if [ "$after" = "$2" ]; then
+    echo "== the EDK II tree is as it was (compared: ${after%%$'\n'*}, $(($(wc -l <<<"$after") - 1)) lines)"
+    return 0
+  fi
+  echo "== the EDK II tree $1 changed during the build (${after%%$'\n'*}); what differs:"
+  diff <(echo "$2") <(echo "$after") | grep '^[<>]' | head -n 20 | sed 's/^/   /'
+  return 1
 }

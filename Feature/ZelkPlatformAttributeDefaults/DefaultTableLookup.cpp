@@ -105,6 +105,12 @@ TraceValue (
 {
   CHAR16  Text[VALUE_TRACE_CHARACTERS + 1];
 
+  //
+  // Older MdePkg releases (2022.11 among them) drop DEBUG ()'s arguments
+  // under MDEPKG_NDEBUG, which would leave the copy and its room unused: this
+  // unevaluated operand keeps both referenced there, at no cost.
+  //
+  (VOID)sizeof (ValueTraceText (Value, ValueSize, Text));
   DEBUG ((DEBUG_VERBOSE, Format, Name, ValueTraceText (Value, ValueSize, Text)));
 }
 
