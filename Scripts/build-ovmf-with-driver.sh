@@ -109,8 +109,10 @@ build_ovmf() {
           "${DEFINES[@]}" -D ZELK_DRIVER_FIRST="$driver_first") >"$log" 2>&1; then
     tail -30 "$log" >&2
     echo "error: the OVMF build failed; see $log" >&2
+    zelk_edk2_result 0 1 "OVMF $TOOLCHAIN build, $order"
     return 1
   fi
+  zelk_edk2_result 1 0 "OVMF $TOOLCHAIN build, $order"
   milliseconds=$(( ($(date +%s%N) - started) / 1000000 ))
   FIGURES+=("build, $order: $((milliseconds / 1000)).$((milliseconds % 1000 / 100)) s")
 }
@@ -128,12 +130,18 @@ run_order() {
   volume="$(volume_order)"
   if [ "$volume" != "$expected_volume" ]; then
     echo "error: the firmware volume holds '$volume', not '$expected_volume'" >&2
+    zelk_edk2_result 0 1 "OVMF $TOOLCHAIN volume order, $order"
     return 1
   fi
+  zelk_edk2_result 1 0 "OVMF $TOOLCHAIN volume order, $order"
   echo "== booting it (QEMU, TCG; the Shell counts down 5 s before startup.nsh); volume order: $volume"
+  local status=0
   python3 "$ROOT/Scripts/OvmfWithDriver/boot-and-check.py" --build-dir "$BUILD_DIR" \
-    --work-dir "$WORK/boot-$order" --timeout "$TIMEOUT" | tee "$WORK/boot-$order.txt"
-  return "${PIPESTATUS[0]}"
+    --work-dir "$WORK/boot-$order" --timeout "$TIMEOUT" >"$WORK/boot-$order.txt" || status=$?
+  cat "$WORK/boot-$order.txt"
+  zelk_edk2_result "$(grep -c '^  ok ' "$WORK/boot-$order.txt")" "$(grep -c '^  FAIL ' "$WORK/boot-$order.txt")" \
+    "OVMF $TOOLCHAIN boot checks, $order"
+  [ "$status" = 0 ] && grep -q '^  ok ' "$WORK/boot-$order.txt"
 }
 
 run_order producer-first FALSE "PlatformInfoSample ZelkPlatformAttributeDefaultsDxe" || STATUS=1
@@ -149,13 +157,20 @@ done
 echo "   image (.efi) and firmware-volume file (.ffs: the image in its section, with its dependency) sizes:"
 for module in ZelkPlatformAttributeDefaultsDxe PlatformInfoSample SampleTableProvider; do
   efi="$BUILD_DIR/X64/$module.efi"
-  ffs="$(ls "$BUILD_DIR"/FV/Ffs/*"$module"/*.ffs 2>/dev/null | head -1)"
-  if [ -f "$efi" ] && [ -n "$ffs" ]; then
-    printf '     %-34s %8d bytes .efi %8d bytes .ffs\n' "$module" "$(stat -c %s "$efi")" "$(stat -c %s "$ffs")"
+  # After a failed build there may be no image and no volume file.
+  ffs=("$BUILD_DIR"/FV/Ffs/*"$module"/*.ffs)
+  if [ -f "$efi" ] && [ -f "${ffs[0]}" ]; then
+    printf '     %-34s %8d bytes .efi %8d bytes .ffs, section alignment %s\n' "$module" "$(stat -c %s "$efi")" \
+      "$(stat -c %s "${ffs[0]}")" "$(python3 "$ROOT/Scripts/edk2-image-facts.py" alignment "$efi" | cut -d' ' -f3)"
   fi
 done
 
-zelk_edk2_tree_check "$EDK2" "$TREE_BEFORE" || STATUS=1
+if zelk_edk2_tree_check "$EDK2" "$TREE_BEFORE"; then
+  zelk_edk2_result 1 0 "OVMF $TOOLCHAIN tree unchanged"
+else
+  zelk_edk2_result 0 1 "OVMF $TOOLCHAIN tree unchanged"
+  STATUS=1
+fi
 if [ "$STATUS" = 0 ]; then
   echo "== passed: OVMF ($TOOLCHAIN) dispatches the driver after the platform information producer in both volume orders"
 else

@@ -104,6 +104,7 @@ for toolchain in "${TOOLCHAINS[@]}"; do
   # Older trees name the GCC tool chain GCC5.
   if ! tag="$(zelk_edk2_toolchain_tag "$toolchain")"; then
     FAILED+=("build $toolchain")
+    zelk_edk2_result 0 1 "build $toolchain"
     continue
   fi
   for target in "${TARGETS[@]}"; do
@@ -118,10 +119,38 @@ for toolchain in "${TOOLCHAINS[@]}"; do
       echo "   FAILED: the last lines of its log:"
       tail -n 25 "$log" | sed 's/^/   | /'
       FAILED+=("build $config")
+      zelk_edk2_result 0 1 "build $config"
       continue
     fi
     BUILD_SECONDS[$config]=$(echo "$(date +%s.%N) $started" | awk '{printf "%.1f", $1 - $2}')
     echo "   done in ${BUILD_SECONDS[$config]} s"
+    build_dir="$WORKSPACE/Build/$ZELK_PACKAGE_NAME/${target}_$tag/X64"
+    if warnings="$(zelk_edk2_own_warnings "$log")"; then
+      echo "   FAILED: the compiler warned on our sources:"
+      sed 's/^/   | /' <<<"$warnings"
+      FAILED+=("build $config")
+      zelk_edk2_result 0 1 "build $config"
+      continue
+    fi
+    zelk_edk2_result 1 0 "build $config"
+    # The .inf's CXX_FLAGS reach the compiler only on releases with a C++
+    # build rule; elsewhere the modules must need nothing from them.
+    if grep -q -- '-fno-rtti' "$build_dir/$ZELK_PACKAGE_NAME/Demo/PlatformInfoSample/PlatformInfoSample/Makefile"; then
+      echo "   the .inf files' CXX_FLAGS (-std=c++17 -fno-exceptions -fno-rtti) are on the command lines"
+    else
+      echo "   this release ignores the .inf files' CXX_FLAGS: .cpp files compile as the compiler's default"
+      echo "   dialect, with exceptions and RTTI on"
+    fi
+    # Module folders under the package, the libraries' (linked into the
+    # modules) left out.
+    mapfile -t module_dirs < <(find "$build_dir/$ZELK_PACKAGE_NAME" -path "*/Library/*" -prune -o \
+      -name DEBUG -type d -print | sort)
+    if python3 "$ROOT/Scripts/edk2-image-facts.py" no-cxx-runtime "${module_dirs[@]}" | sed 's/^/   /'; then
+      zelk_edk2_result 1 0 "no C++ run-time support $config"
+    else
+      FAILED+=("C++ run-time support $config")
+      zelk_edk2_result 0 1 "no C++ run-time support $config"
+    fi
     images="$WORK/images/$config"
     rm -rf "$images"
     mkdir -p "$images"
@@ -138,10 +167,12 @@ for target in "${TARGETS[@]}"; do
   preset="uefi-${target,,}"
   if [ "$RUN_TESTS" = 1 ] || [ ! -d "$ROOT/build/$preset" ]; then
     echo "== our own images: cmake --preset $preset"
-    if ! (cd "$ROOT" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$ZELK_EDK2_JOBS") \
-        >"$WORK/logs/own-$preset.log" 2>&1; then
+    # Builds for several EDK II trees may run at once: one at a time here.
+    if ! (cd "$ROOT" && exec 9>"$ROOT/build/$preset.lock" && flock 9 && cmake --preset "$preset" >/dev/null &&
+          cmake --build --preset "$preset" -j "$ZELK_EDK2_JOBS") >"$WORK/logs/own-$preset.log" 2>&1; then
       echo "   FAILED: see $WORK/logs/own-$preset.log"
       FAILED+=("our $preset build")
+      zelk_edk2_result 0 1 "our $preset build"
       continue
     fi
   fi
@@ -159,22 +190,23 @@ own_image() {
 
 size_of() {
   if [ -f "$1" ]; then
-    stat -c %s "$1" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta'
+    python3 "$ROOT/Scripts/edk2-image-facts.py" alignment "$1" |
+      awk '{ n = $2; s = ""; while (n >= 1000) { s = sprintf(",%03d", n % 1000) s; n = int(n / 1000) } print n s " " $3 }'
   else
     echo "-"
   fi
 }
 
 echo
-echo "== image sizes in bytes (EDK II-built next to ours; GCC aligns sections to 4 KiB)"
+echo "== image sizes in bytes and section alignment (EDK II-built next to ours)"
 header="$(printf '%-50s' image)"
-for config in "${CONFIGS[@]}"; do header+="$(printf ' %15s' "$config")"; done
-for preset in "${OWN_BUILDS[@]}"; do header+="$(printf ' %15s' "ours ${preset#uefi-}")"; done
+for config in "${CONFIGS[@]}"; do header+="$(printf ' %20s' "$config")"; done
+for preset in "${OWN_BUILDS[@]}"; do header+="$(printf ' %20s' "ours ${preset#uefi-}")"; done
 echo "$header"
 for image in "${IMAGE_ORDER[@]}"; do
   row="$(printf '%-50s' "$image")"
-  for config in "${CONFIGS[@]}"; do row+="$(printf ' %15s' "$(size_of "$WORK/images/$config/$image")")"; done
-  for preset in "${OWN_BUILDS[@]}"; do row+="$(printf ' %15s' "$(size_of "$(own_image "$preset" "$image")")")"; done
+  for config in "${CONFIGS[@]}"; do row+="$(printf ' %20s' "$(size_of "$WORK/images/$config/$image")")"; done
+  for preset in "${OWN_BUILDS[@]}"; do row+="$(printf ' %20s' "$(size_of "$(own_image "$preset" "$image")")")"; done
   echo "$row"
 done
 echo
@@ -204,21 +236,36 @@ if [ "$RUN_TESTS" = 1 ]; then
           cmake --build "$tests" -j "$ZELK_EDK2_JOBS") >"$log" 2>&1; then
       echo "   $config: the test application did not build; see $log"
       FAILED+=("scenarios $config")
+      zelk_edk2_result 0 1 "scenarios $config"
       continue
     fi
+    started=$SECONDS
     if ctest --test-dir "$tests" -L firmware -j "$ZELK_EDK2_JOBS" --output-on-failure >>"$log" 2>&1; then
-      echo "   $config: $(grep -E 'tests passed' "$log" | tail -n 1)"
+      echo "   $config: $(grep -E 'tests passed' "$log" | tail -n 1) ($((SECONDS - started)) s)"
     else
       echo "   $config: $(grep -E 'tests passed' "$log" | tail -n 1); failed:"
       grep -E '^\s+[0-9]+ - ' "$log" | sed 's/^\s*/     /'
       echo "     details in $log"
       FAILED+=("scenarios $config")
     fi
+    summary="$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)"
+    if [ -n "$summary" ]; then
+      failed=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
+      ran=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$summary")
+      zelk_edk2_result "$((ran - failed))" "$failed" "scenarios $config"
+    else
+      zelk_edk2_result 0 1 "scenarios $config"
+    fi
   done
 fi
 
 echo
-zelk_edk2_tree_check "$EDK2_DIR" "$TREE_BEFORE" || FAILED+=("tree unchanged")
+if zelk_edk2_tree_check "$EDK2_DIR" "$TREE_BEFORE"; then
+  zelk_edk2_result 1 0 "tree unchanged"
+else
+  FAILED+=("tree unchanged")
+  zelk_edk2_result 0 1 "tree unchanged"
+fi
 
 if [ "${#FAILED[@]}" -gt 0 ]; then
   echo "== FAILED: ${FAILED[*]}"

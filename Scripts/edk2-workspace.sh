@@ -94,9 +94,11 @@ zelk_edk2_build_basetools() {
   fi
   # One copy per BaseTools source: a changed or newer tree gets its own.
   source_id=$(cd "$tree/BaseTools" && find . -type f -printf '%P %s %T@\n' | sort | sha256sum | cut -c1-16)
-  copy="$ZELK_ROOT/build/edk2-basetools/$source_id"
+  # The C tools include the tree's MdePkg beside BaseTools: the copy gets a
+  # link to it.
+  copy="$ZELK_ROOT/build/edk2-basetools/$source_id/BaseTools"
   log="$copy.log"
-  mkdir -p "$ZELK_ROOT/build/edk2-basetools" || return 1
+  mkdir -p "${copy%/BaseTools}" || return 1
   (
     exec 9>"$copy.lock"
     flock 9
@@ -104,6 +106,7 @@ zelk_edk2_build_basetools() {
     echo "== building BaseTools' C tools once for $tree, in $copy (log: $log)"
     local started=$SECONDS applications=("${ZELK_EDK2_C_TOOLS[@]}")
     rm -rf "$copy"
+    ln -sfn "$tree/MdePkg" "${copy%/BaseTools}/MdePkg"
     cp -a "$tree/BaseTools" "$copy" || exit 1
     if [ -d "$copy/Source/C/BrotliCompress/brotli/c" ]; then
       applications+=(BrotliCompress)
@@ -195,4 +198,17 @@ zelk_edk2_tree_check() {
   echo "== the EDK II tree $1 changed during the build (${after%%$'\n'*}); what differs:"
   diff <(echo "$2") <(echo "$after") | grep '^[<>]' | head -n 20 | sed 's/^/   /'
   return 1
+}
+
+# zelk_edk2_result PASSED FAILED NAME: the counts of one check, for the test
+# command's closing line (appended to the file ZELK_EDK2_RESULTS when set).
+zelk_edk2_result() {
+  [ -z "${ZELK_EDK2_RESULTS:-}" ] || echo "$1 $2 $3" >>"$ZELK_EDK2_RESULTS"
+}
+
+# zelk_edk2_own_warnings LOG: the compiler's warnings on this package's own
+# files in a build log. EDK II's code may warn where a workspace flag lets
+# it; ours may not, on any release.
+zelk_edk2_own_warnings() {
+  grep -E "/$ZELK_PACKAGE_NAME/[^ :]+:[0-9]+(:[0-9]+)?: warning:" "$1"
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the host suites in the debug and the
 # release configuration on real MdePkg (debug on both pinned EDK II releases),
-# and the firmware scenarios in OVMF under QEMU.
+# and the firmware scenarios in OVMF under QEMU; then the EDK II part
+# (Scripts/run-edk2-tests.sh): the package and OVMF built with both pinned
+# EDK II releases, and booted.
 #
 # Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 # SPDX-License-Identifier: BSD-2-Clause-Patent
@@ -66,6 +68,23 @@ step "obtain-edk2: fetching, verifying and caching EDK II trees, against a stand
   Scripts/Tests/obtain-edk2-test.sh
 step "static analysis: clang-tidy on the driver, its headers and the stand-in" \
   Scripts/run-clang-tidy.sh build/host-debug
+
+# Real EDK II: both pinned releases build the package and OVMF with it, and
+# boot what they build; each of its checks counts.
+echo "=== EDK II: the package and OVMF built with real EDK II releases, and booted"
+edk2_results="$root/build/edk2-ci/results.txt"
+edk2_started=$SECONDS
+ZELK_EDK2_RESULTS="$edk2_results" Scripts/run-edk2-tests.sh || status=1
+echo "=== EDK II: $((SECONDS - edk2_started)) s"
+if [ -s "$edk2_results" ]; then
+  read -r edk2_passed edk2_failed < <(awk '{ p += $1; f += $2 } END { print p + 0, f + 0 }' "$edk2_results")
+  total_passed=$((total_passed + edk2_passed))
+  total_failed=$((total_failed + edk2_failed))
+else
+  echo "error: the EDK II steps recorded no result" >&2
+  total_failed=$((total_failed + 1))
+  status=1
+fi
 
 echo
 echo "Total: ${total_passed} passed, ${total_failed} failed"

@@ -94,8 +94,11 @@ MODULES = [
     ]),
 ]
 
-# What the DXE core and the Shell print around a module's entry, by itself.
-CORE_LINE = re.compile(r"InstallProtocolInterface: |ProtectUefiImageCommon |  - 0x|FSOpen: |\[Security\] ")
+# Our modules' own lines on port 0x402: the driver's traces and the samples'
+# lines, which name their module. Whatever else the firmware prints around
+# them (the DXE core's image and protocol lines, and warnings that differ from
+# release to release) is not ours to check.
+OWN_PREFIXES = tuple(f"{name}: " for name, _, _ in MODULES)
 IMAGE_LOAD = re.compile(r"Loading driver at 0x[0-9A-F]+ EntryPoint=0x[0-9A-F]+ (\S+)\.efi")
 
 
@@ -155,14 +158,20 @@ def boot(work_dir, build_dir, timeout):
     return exit_code, seen, lines(debug_log), lines(console_log)
 
 
+def is_own_line(line):
+    if line.startswith(OWN_PREFIXES):
+        return True
+    return any(pattern.fullmatch(line) for pattern in expected_traces.DRIVER_TRACE_PATTERNS if pattern.pattern)
+
+
 def entry_segments(debug_lines):
-    """[(image name, lines printed while it was the last image loaded)], core lines dropped."""
+    """[(image name, our modules' lines printed while it was the last image loaded)]."""
     segments = []
     for line in debug_lines:
         loaded = IMAGE_LOAD.search(line)
         if loaded:
             segments.append((loaded.group(1), []))
-        elif segments and not CORE_LINE.match(line) and not line.startswith("Loading driver "):
+        elif segments and is_own_line(line):
             segments[-1][1].append(line)
     return segments
 
@@ -198,7 +207,7 @@ def check_entries(segments):
         if len(printed) != 1:
             failures.append(f"{name} was loaded {len(printed)} times")
             continue
-        got = [line for line in printed[0] if line != ""]
+        got = printed[0]
         if got != expected:
             failures.append(f"{name}'s entry traced {got!r}, expected {expected!r}")
     return failures
@@ -221,10 +230,8 @@ def check_answers(console_lines, segments):
         failures.append(f"the query command ran {len(queries)} times, not {len(LOOKUPS)}")
         return failures
     for (namespace, name, _, expected), printed in zip(LOOKUPS, queries):
-        # The last query is followed by the Shell's power-off.
-        got = [line for line in printed if line != "" and not line.startswith("DXE ResetSystem")]
-        if got != expected:
-            failures.append(f"lookup {name} in {namespace} traced {got!r}, expected {expected!r}")
+        if printed != expected:
+            failures.append(f"lookup {name} in {namespace} traced {printed!r}, expected {expected!r}")
     return failures
 
 
