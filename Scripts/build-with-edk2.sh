@@ -141,10 +141,9 @@ for toolchain in "${TOOLCHAINS[@]}"; do
       echo "   this release ignores the .inf files' CXX_FLAGS: .cpp files compile as the compiler's default"
       echo "   dialect, with exceptions and RTTI on"
     fi
-    # Module folders under the package, the libraries' (linked into the
-    # modules) left out.
-    mapfile -t module_dirs < <(find "$build_dir/$ZELK_PACKAGE_NAME" -path "*/Library/*" -prune -o \
-      -name DEBUG -type d -print | sort)
+    # The package's modules: the folders of their linked images (libraries
+    # have none of their own).
+    mapfile -t module_dirs < <(find "$build_dir/$ZELK_PACKAGE_NAME" -path '*/DEBUG/*.dll' -printf '%h\n' | sort)
     if python3 "$ROOT/Scripts/edk2-image-facts.py" no-cxx-runtime "${module_dirs[@]}" | sed 's/^/   /'; then
       zelk_edk2_result 1 0 "no C++ run-time support $config"
     else

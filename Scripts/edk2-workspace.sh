@@ -153,8 +153,9 @@ zelk_edk2_enter_workspace() {
     overrides+=" -Wno-error=$warning"
   done
   if [ -n "$overrides" ]; then
-    sed -i "s/^\(DEFINE CLANGPDB_WARNING_OVERRIDES *=.*\)$/\1$overrides/" "$CONF_PATH/tools_def.txt"
-    grep -q -- "^DEFINE CLANGPDB_WARNING_OVERRIDES.*$overrides\$" "$CONF_PATH/tools_def.txt" || {
+    # tools_def.txt has CRLF line ends: the flags go before the CR.
+    sed -i "s/^\(DEFINE CLANGPDB_WARNING_OVERRIDES *=[^\r]*\)/\1$overrides/" "$CONF_PATH/tools_def.txt"
+    grep -q -- "^DEFINE CLANGPDB_WARNING_OVERRIDES.*$overrides"$'\r'"\?\$" "$CONF_PATH/tools_def.txt" || {
       echo "error: $CONF_PATH/tools_def.txt has no CLANGPDB_WARNING_OVERRIDES to add$overrides to" >&2
       return 1
     }
