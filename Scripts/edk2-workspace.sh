@@ -209,7 +209,9 @@ zelk_edk2_result() {
 
 # zelk_edk2_own_warnings LOG: the compiler's warnings on this package's own
 # files in a build log. EDK II's code may warn where a workspace flag lets
-# it; ours may not, on any release.
+# it, the AutoGen files that its build generates for our modules included;
+# ours may not, on any release.
 zelk_edk2_own_warnings() {
-  grep -E "/$ZELK_PACKAGE_NAME/[^ :]+:[0-9]+(:[0-9]+)?: warning:" "$1"
+  grep -E "/$ZELK_PACKAGE_NAME/[^ :]+:[0-9]+(:[0-9]+)?: warning:" "$1" |
+    grep -v -E "/Build/[^ :]+/AutoGen\.[ch]:[0-9]+"
 }

@@ -48,7 +48,7 @@
   address) and never beyond its ValueSize bytes; a ValueSize of 0 or 1 gives
   an empty text without a read.
 
-  Called only where the trace prints, as a DEBUG argument.
+  Called only where the trace prints.
 
   @param[in]  Value      The attribute's value.
   @param[in]  ValueSize  Its size in bytes.
@@ -106,12 +106,13 @@ TraceValue (
   CHAR16  Text[VALUE_TRACE_CHARACTERS + 1];
 
   //
-  // Older MdePkg releases (2022.11 among them) drop DEBUG ()'s arguments
-  // under MDEPKG_NDEBUG, which would leave the copy and its room unused: this
-  // unevaluated operand keeps both referenced there, at no cost.
+  // The copy is made outside DEBUG ()'s arguments: older MdePkg releases
+  // (2022.11 among them) drop those under MDEPKG_NDEBUG, which would leave the
+  // copy unused. Callers call this only where the trace prints, so a release
+  // build, whose lookup traces nothing, drops the call and the copy with it.
   //
-  (VOID)sizeof (ValueTraceText (Value, ValueSize, Text));
-  DEBUG ((DEBUG_VERBOSE, Format, Name, ValueTraceText (Value, ValueSize, Text)));
+  ValueTraceText (Value, ValueSize, Text);
+  DEBUG ((DEBUG_VERBOSE, Format, Name, Text));
 }
 
 /**

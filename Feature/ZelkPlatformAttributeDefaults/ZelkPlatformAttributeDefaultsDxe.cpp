@@ -81,6 +81,11 @@ InstallPlatformDefaultAttributeProtocol (
                   NULL
                   );
   DEBUG ((DEBUG_VERBOSE, "Platform Attribute Defaults delayed protocol install %r.\n", Status));
+  //
+  // The trace is the status's only reader, and older MdePkg releases (2022.11
+  // among them) drop DEBUG ()'s arguments under MDEPKG_NDEBUG.
+  //
+  (VOID)Status;
 
   //
   // One publication is enough: later signals of the group must not reach us.
