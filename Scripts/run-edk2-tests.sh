@@ -89,6 +89,15 @@ finish_one() {
   echo "=== ${STEP_NAME[$pid]}: $([ "$rc" = 0 ] && echo passed || echo FAILED) in $((SECONDS - STEP_START[$pid])) s" \
     "(log: ${STEP_LOG[$pid]})"
   sed 's/^/  /' "${STEP_LOG[$pid]}"
+  # A step that fails before counting its failure (a crash, a missing
+  # tool) still counts as one failed check.
+  local results="${STEP_LOG[$pid]}.results"
+  touch "$results"
+  cat "$results" >>"$ZELK_EDK2_RESULTS"
+  if [ "$rc" != 0 ] && ! awk '$2 > 0 { found = 1 } END { exit !found }' "$results"; then
+    zelk_edk2_result 0 1 "${STEP_NAME[$pid]}"
+  fi
+  rm -f "$results"
   [ "$rc" = 0 ] || STATUS=1
   unset "STEP_NAME[$pid]"
 }
@@ -100,7 +109,8 @@ step() {
   shift 2
   while [ "${#STEP_NAME[@]}" -ge "$lanes" ]; do finish_one; done
   echo "=== $name: started (log: $log)"
-  "$@" >"$log" 2>&1 &
+  rm -f "$log.results"
+  ZELK_EDK2_RESULTS="$log.results" "$@" >"$log" 2>&1 &
   STEP_NAME[$!]="$name"
   STEP_LOG[$!]="$log"
   STEP_START[$!]=$SECONDS
