@@ -66,6 +66,8 @@ step "rooms: includes between the rooms, no system header in code that ships, SP
   Scripts/check-rooms.py
 step "obtain-edk2: fetching, verifying and caching EDK II trees, against a stand-in archive" \
   Scripts/Tests/obtain-edk2-test.sh
+step "edk2-image-facts: the C++ run-time check finds exception and RTTI support, in ELF and PE modules" \
+  Scripts/Tests/edk2-image-facts-test.sh
 step "static analysis: clang-tidy on the driver, its headers and the stand-in" \
   Scripts/run-clang-tidy.sh build/host-debug
 
