@@ -25,6 +25,7 @@ status=0
 
 # step TITLE COMMAND...: runs one check that counts as one test.
 step() {
+  local started=$SECONDS
   echo "=== $1"
   shift
   if "$@"; then
@@ -33,9 +34,11 @@ step() {
     total_failed=$((total_failed + 1))
     status=1
   fi
+  echo "=== $((SECONDS - started)) s"
 }
 
 for preset in "${presets[@]}"; do
+  preset_started=$SECONDS
   echo "=== ${preset}: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
@@ -52,6 +55,7 @@ for preset in "${presets[@]}"; do
   rm -f "$log"
   if [ -z "$summary" ]; then
     echo "error: ${preset} ran no test" >&2
+    total_failed=$((total_failed + 1))
     status=1
     continue
   fi
@@ -60,6 +64,7 @@ for preset in "${presets[@]}"; do
   total_passed=$((total_passed + ran - failed))
   total_failed=$((total_failed + failed))
   [ "$failed" -eq 0 ] || status=1
+  echo "=== ${preset}: $((SECONDS - preset_started)) s"
 done
 
 step "rooms: includes between the rooms, no system header in code that ships, SPDX lines" \
