@@ -135,11 +135,19 @@ for toolchain in "${TOOLCHAINS[@]}"; do
     zelk_edk2_result 1 0 "build $config"
     # The .inf's CXX_FLAGS reach the compiler only on releases with a C++
     # build rule; elsewhere the modules must need nothing from them.
-    if grep -q -- '-fno-rtti' "$build_dir/$ZELK_PACKAGE_NAME/Demo/PlatformInfoSample/PlatformInfoSample/Makefile"; then
-      echo "   the .inf files' CXX_FLAGS (-std=c++17 -fno-exceptions -fno-rtti) are on the command lines"
+    # The generated makefile sets CXX_FLAGS either way: what counts is the
+    # command under the .cpp file's rule.
+    makefile="$build_dir/$ZELK_PACKAGE_NAME/Demo/PlatformInfoSample/PlatformInfoSample/GNUmakefile"
+    cpp_rule="$(awk '/\.cpp$/ && /:/ { getline; print; exit }' "$makefile" 2>/dev/null || true)"
+    if [ -z "$cpp_rule" ]; then
+      echo "   FAILED: no rule for PlatformInfoSample.cpp in $makefile"
+      FAILED+=("C++ rule $config")
+      zelk_edk2_result 0 1 "C++ rule $config"
+    elif grep -q 'CXX' <<<"$cpp_rule"; then
+      echo "   .cpp files compile with the .inf files' CXX_FLAGS (-std=c++17 -fno-exceptions -fno-rtti)"
     else
-      echo "   this release ignores the .inf files' CXX_FLAGS: .cpp files compile as the compiler's default"
-      echo "   dialect, with exceptions and RTTI on"
+      echo "   this release ignores the .inf files' CXX_FLAGS: .cpp files compile through the C rule, in the"
+      echo "   compiler's default dialect, with exceptions and RTTI on"
     fi
     # The package's modules: the folders of their linked images (libraries
     # have none of their own).
