@@ -105,7 +105,7 @@ build_ovmf() {
   local order="$1" driver_first="$2" log="$WORK/build-$1.log" started milliseconds
   echo "== building OVMF ($TOOLCHAIN, DEBUG, X64), $order in the firmware volume: $log"
   started=$(date +%s%N)
-  if ! (cd "$WORKSPACE" && build -p OvmfPkg/OvmfPkgX64.dsc -a X64 -b DEBUG -t "$EDK2_TOOLCHAIN" -n 8 \
+  if ! (cd "$WORKSPACE" && build -p OvmfPkg/OvmfPkgX64.dsc -a X64 -b DEBUG -t "$EDK2_TOOLCHAIN" -n "${ZELK_EDK2_JOBS:-8}" \
           "${DEFINES[@]}" -D ZELK_DRIVER_FIRST="$driver_first") >"$log" 2>&1; then
     tail -30 "$log" >&2
     echo "error: the OVMF build failed; see $log" >&2
