@@ -30,11 +30,12 @@ step() {
   shift
   if "$@"; then
     total_passed=$((total_passed + 1))
+    echo "=== passed in $((SECONDS - started)) s"
   else
     total_failed=$((total_failed + 1))
     status=1
+    echo "=== FAILED in $((SECONDS - started)) s"
   fi
-  echo "=== $((SECONDS - started)) s"
 }
 
 for preset in "${presets[@]}"; do
