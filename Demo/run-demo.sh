@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Demo of the platform attribute defaults driver in real UEFI firmware.
 #
-# Builds the debug images (cmake --preset uefi-debug), prepares an ESP folder
-# and boots OVMF under QEMU with the serial console on this terminal. OVMF's
-# UEFI Shell runs startup.nsh from the ESP, which
+# Builds the package's debug images with EDK II (the first run obtains EDK II
+# 2025.02 from Debian's source package and builds its BaseTools; later runs
+# build only what changed), prepares an ESP folder and boots OVMF under QEMU
+# with the serial console on this terminal. OVMF's UEFI Shell runs
+# startup.nsh from the ESP, which
 #   1. loads PlatformInfoSample.efi, which installs the platform information
 #      protocol with the product name and SKU given here (written to
 #      \PlatformInfoSample.txt on the ESP, which the sample reads),
@@ -13,7 +15,8 @@
 #   4. runs ZelkDefaultsQuery.efi a few times, once with a wrong argument,
 #   5. powers off with "reset -s", which ends QEMU.
 #
-# Usage: Demo/run-demo.sh [--product NAME] [--sku N] [--settings-file FILE] [--no-build] [--build-dir DIR] [--image-dir DIR] [--timeout SECONDS] [--log FILE]
+# Usage: Demo/run-demo.sh [--product NAME] [--sku N] [--settings-file FILE] [--no-build] [--image-dir DIR] [--timeout SECONDS] [--log FILE]
+# Environment: EDK2_DIR (build with this EDK II tree instead; it stays as it is)
 #
 # Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 # SPDX-License-Identifier: BSD-2-Clause-Patent
@@ -21,7 +24,9 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="$ROOT/build/uefi-debug"
+# The EDK II workspace of the demo's builds, and the images of the last one.
+WORK_DIR="$ROOT/build/demo"
+BUILT_IMAGES="$WORK_DIR/images"
 PRODUCT="Ondrix shelf K21 A"
 SKU=2
 BUILD_FIRST=1
@@ -41,10 +46,9 @@ usage() {
   echo "  --sku N            SKU the sample platform reports, 0-65535 or 0x0-0xFFFF (default: $SKU)"
   echo "  --settings-file FILE  use FILE as the sample platform's settings file instead of --product and --sku"
   echo "                     (to see what the sample does with a malformed or incomplete one)"
-  echo "  --no-build         use the images already built"
-  echo "  --build-dir DIR    where the uefi-debug images are (default: build/uefi-debug)"
+  echo "  --no-build         boot the images of the last build (in build/demo/images)"
   echo "  --image-dir DIR    boot the four images in DIR instead, by their file names (for example"
-  echo "                     images built in an EDK II tree); implies --no-build"
+  echo "                     those of Scripts/build-with-edk2.sh); implies --no-build"
   echo "  --timeout SECONDS  power QEMU off after this long in any case (default: $TIMEOUT)"
   echo "  --log FILE         also write the console to FILE"
 }
@@ -55,7 +59,6 @@ while [ $# -gt 0 ]; do
     --sku) SKU="${2:?--sku needs a number}"; shift 2 ;;
     --settings-file) SETTINGS_FILE="${2:?--settings-file needs a file}"; shift 2 ;;
     --no-build) BUILD_FIRST=0; shift ;;
-    --build-dir) BUILD="$(cd "${2:?--build-dir needs a folder}" && pwd)"; shift 2 ;;
     --image-dir) IMAGE_DIR="$(cd "${2:?--image-dir needs a folder}" && pwd)"; BUILD_FIRST=0; shift 2 ;;
     --timeout) TIMEOUT="${2:?--timeout needs seconds}"; shift 2 ;;
     --log) LOG="${2:?--log needs a file}"; shift 2 ;;
@@ -78,34 +81,24 @@ fi
 # tool chain when it builds. Installed when run as root; named otherwise.
 # shellcheck source=Scripts/require-packages.sh
 source "$ROOT/Scripts/require-packages.sh"
-DEMO_PACKAGES=("${ZELK_FIRMWARE_PACKAGES[@]}")
-if [ "$BUILD_FIRST" = 1 ]; then
-  DEMO_PACKAGES+=(cmake ninja-build clang lld python3)
-fi
-require_packages "${DEMO_PACKAGES[@]}"
+require_packages "${ZELK_FIRMWARE_PACKAGES[@]}"
 
 if [ "$BUILD_FIRST" = 1 ]; then
-  echo "== building the debug images (cmake --preset uefi-debug)"
-  (cd "$ROOT" && cmake --preset uefi-debug >/dev/null && cmake --build --preset uefi-debug)
+  "$ROOT/Demo/build-demo-images.sh" "$WORK_DIR"
 fi
 
 if [ -n "$IMAGE_DIR" ]; then
-  IMAGES=(
-    "$IMAGE_DIR/ZelkPlatformAttributeDefaultsDxe.efi"
-    "$IMAGE_DIR/PlatformInfoSample.efi"
-    "$IMAGE_DIR/SampleTableProvider.efi"
-    "$IMAGE_DIR/ZelkDefaultsQuery.efi"
-  )
   MISSING_HINT="put it into $IMAGE_DIR"
 else
-  IMAGES=(
-    "$BUILD/FirmwareBackEnd/ZelkPlatformAttributeDefaultsDxe.efi"
-    "$BUILD/Demo/PlatformInfoSample.efi"
-    "$BUILD/Demo/SampleTableProvider.efi"
-    "$BUILD/Demo/ZelkDefaultsQuery.efi"
-  )
+  IMAGE_DIR="$BUILT_IMAGES"
   MISSING_HINT="run without --no-build"
 fi
+IMAGES=(
+  "$IMAGE_DIR/ZelkPlatformAttributeDefaultsDxe.efi"
+  "$IMAGE_DIR/PlatformInfoSample.efi"
+  "$IMAGE_DIR/SampleTableProvider.efi"
+  "$IMAGE_DIR/ZelkDefaultsQuery.efi"
+)
 for image in "${IMAGES[@]}"; do
   [ -f "$image" ] || { echo "run-demo.sh: $image is missing: $MISSING_HINT" >&2; exit 1; }
 done

@@ -5,10 +5,9 @@
 # Builds this package with a user's EDK II tree, as an integrator does
 # (build -p ZelkPlatformAttributeDefaultsPkg/ZelkPlatformAttributeDefaultsPkg.dsc),
 # for CLANGPDB and GCC, DEBUG and RELEASE, against the real MdePkg and
-# MdeModulePkg libraries; copies the images out, prints their sizes next to
-# our own images', and runs the firmware scenarios of the test suite and the
-# demo check on the EDK II-built driver and sample images in OVMF (the test
-# application itself is our own build).
+# MdeModulePkg libraries; copies the images out, prints their sizes, and runs
+# the firmware scenarios of the test suite (Tests/Firmware) and the demo check
+# on them in OVMF.
 #
 # The tree stays as it was: Conf/ and Build/ live in a workspace of their own
 # and BaseTools are built in a copy when the tree has none built
@@ -71,11 +70,11 @@ mkdir -p "$WORK/logs"
 WORK="$(cd "$WORK" && pwd)"
 export ZELK_EDK2_LOG_DIR="$WORK/logs"
 
-# What the EDK II build needs, and what building our test application and
+# What the EDK II build needs, and what the scenarios' test definitions and
 # booting OVMF need.
 zelk_edk2_require_tools "${TOOLCHAINS[@]}"
 if [ "$RUN_TESTS" = 1 ]; then
-  require_packages cmake ninja-build clang lld "${ZELK_FIRMWARE_PACKAGES[@]}"
+  require_packages cmake "${ZELK_FIRMWARE_PACKAGES[@]}"
 fi
 
 TREE_BEFORE="$(zelk_edk2_tree_status "$EDK2_DIR")"
@@ -85,17 +84,6 @@ zelk_edk2_build_basetools "$EDK2_DIR"
 zelk_edk2_enter_workspace "$EDK2_DIR" "$WORK/workspace"
 zelk_edk2_overlay_missing_includes "$EDK2_DIR" "$WORKSPACE" MdePkg MdeModulePkg ShellPkg
 echo "== workspace: $WORKSPACE (PACKAGES_PATH=$PACKAGES_PATH)"
-
-# The images of one build, under the names our own build gives them.
-declare -A MODULE_IMAGES=(
-  [ZelkPlatformAttributeDefaultsDxe.efi]="ZelkPlatformAttributeDefaultsDxe_8e3b7a52-1c4d-4f0e-b96a-2d5c7f1e3a90.efi"
-  [ZelkPlatformAttributeDefaultsDxeBuiltInTable.efi]="ZelkPlatformAttributeDefaultsDxe_2c7d9e41-6b3a-4f18-95e2-8a0d1f6c4b73.efi"
-  [PlatformInfoSample.efi]="PlatformInfoSample.efi"
-  [SampleTableProvider.efi]="SampleTableProvider.efi"
-  [ZelkDefaultsQuery.efi]="ZelkDefaultsQuery.efi"
-)
-IMAGE_ORDER=(ZelkPlatformAttributeDefaultsDxe.efi ZelkPlatformAttributeDefaultsDxeBuiltInTable.efi
-             PlatformInfoSample.efi SampleTableProvider.efi ZelkDefaultsQuery.efi)
 
 FAILED=()
 declare -A BUILD_SECONDS
@@ -158,42 +146,10 @@ for toolchain in "${TOOLCHAINS[@]}"; do
       FAILED+=("C++ run-time support $config")
       zelk_edk2_result 0 1 "no C++ run-time support $config"
     fi
-    images="$WORK/images/$config"
-    rm -rf "$images"
-    mkdir -p "$images"
-    for image in "${IMAGE_ORDER[@]}"; do
-      cp "$WORKSPACE/Build/$ZELK_PACKAGE_NAME/${target}_$tag/X64/${MODULE_IMAGES[$image]}" "$images/$image"
-    done
+    zelk_edk2_copy_images "$build_dir" "$WORK/images/$config"
     CONFIGS+=("$config")
   done
 done
-
-# Our own images, for the comparison and for the test application.
-OWN_BUILDS=()
-for target in "${TARGETS[@]}"; do
-  preset="uefi-${target,,}"
-  if [ "$RUN_TESTS" = 1 ] || [ ! -d "$ROOT/build/$preset" ]; then
-    echo "== our own images: cmake --preset $preset"
-    # Builds for several EDK II trees may run at once: one at a time here.
-    if ! (cd "$ROOT" && exec 9>"$ROOT/build/$preset.lock" && flock 9 && cmake --preset "$preset" >/dev/null &&
-          cmake --build --preset "$preset" -j "$ZELK_EDK2_JOBS") >"$WORK/logs/own-$preset.log" 2>&1; then
-      echo "   FAILED: see $WORK/logs/own-$preset.log"
-      FAILED+=("our $preset build")
-      zelk_edk2_result 0 1 "our $preset build"
-      continue
-    fi
-  fi
-  OWN_BUILDS+=("$preset")
-done
-
-own_image() {
-  local build="$ROOT/build/$1"
-  case "$2" in
-    ZelkPlatformAttributeDefaultsDxe.efi) echo "$build/FirmwareBackEnd/$2" ;;
-    ZelkPlatformAttributeDefaultsDxeBuiltInTable.efi) echo "$build/Tests/Firmware/$2" ;;
-    *) echo "$build/Demo/$2" ;;
-  esac
-}
 
 size_of() {
   if [ -f "$1" ]; then
@@ -205,15 +161,13 @@ size_of() {
 }
 
 echo
-echo "== image sizes in bytes and section alignment (EDK II-built next to ours)"
+echo "== image sizes in bytes and section alignment"
 header="$(printf '%-50s' image)"
 for config in "${CONFIGS[@]}"; do header+="$(printf ' %20s' "$config")"; done
-for preset in "${OWN_BUILDS[@]}"; do header+="$(printf ' %20s' "ours ${preset#uefi-}")"; done
 echo "$header"
-for image in "${IMAGE_ORDER[@]}"; do
+for image in "${ZELK_IMAGES[@]}"; do
   row="$(printf '%-50s' "$image")"
   for config in "${CONFIGS[@]}"; do row+="$(printf ' %20s' "$(size_of "$WORK/images/$config/$image")")"; done
-  for preset in "${OWN_BUILDS[@]}"; do row+="$(printf ' %20s' "$(size_of "$(own_image "$preset" "$image")")")"; done
   echo "$row"
 done
 echo
@@ -225,23 +179,17 @@ echo "   images copied to $WORK/images/<TOOLCHAIN>-<TARGET>/"
 
 if [ "$RUN_TESTS" = 1 ]; then
   echo
-  echo "== firmware scenarios on the EDK II-built images (the test application is ours;"
-  echo "   MdePkg's BaseDebugPrintErrorLevelLib installs no debug mask protocol)"
+  echo "== firmware scenarios on the images (MdePkg's BaseDebugPrintErrorLevelLib installs no"
+  echo "   debug mask protocol)"
   for config in "${CONFIGS[@]}"; do
     target="${config##*-}"
-    preset="uefi-${target,,}"
-    # One build of ours per target, pointed at each tool chain's images in
-    # turn; the scenarios require it to be current (images-current).
-    tests="$WORK/scenarios/$preset"
-    images="$WORK/images/$config"
+    # The scenarios' test definitions (Tests/Firmware), pointed at this
+    # build's images.
+    tests="$WORK/scenarios/$config"
     log="$WORK/logs/scenarios-$config.log"
-    if ! (cd "$ROOT" && cmake --preset "$preset" -B "$tests" \
-            -D ZELK_FIRMWARE_TEST_DRIVER="$images/ZelkPlatformAttributeDefaultsDxe.efi" \
-            -D ZELK_FIRMWARE_TEST_BUILT_IN_TABLE_DRIVER="$images/ZelkPlatformAttributeDefaultsDxeBuiltInTable.efi" \
-            -D ZELK_FIRMWARE_TEST_DEMO_IMAGES="$images" \
-            -D ZELK_FIRMWARE_TEST_DEBUG_MASK=absent >/dev/null &&
-          cmake --build "$tests" -j "$ZELK_EDK2_JOBS") >"$log" 2>&1; then
-      echo "   $config: the test application did not build; see $log"
+    if ! cmake -S "$ROOT/Tests/Firmware" -B "$tests" -D ZELK_FIRMWARE_IMAGES="$WORK/images/$config" \
+        -D ZELK_FIRMWARE_CONFIG="${target,,}" >"$log" 2>&1; then
+      echo "   $config: the scenarios' test definitions did not configure; see $log"
       FAILED+=("scenarios $config")
       zelk_edk2_result 0 1 "scenarios $config"
       continue

@@ -2,8 +2,9 @@
 # Checks that the rooms of the tree keep their rules, on the tracked files:
 #
 #   - code that ships in firmware images includes no standard-library or other
-#     system header: every <...> include resolves to one of the package's own
-#     include folders;
+#     system header: every <...> include resolves to the package's Include/ or
+#     to the include folders of MdePkg and MdeModulePkg, against which EDK II's
+#     build compiles it (in the newer pinned EDK II tree, Scripts/obtain-edk2.sh);
 #   - every include resolves into a room that the including room may see
 #     (nothing that ships includes the host back end, a test or a tool; only
 #     the rooms named below see the driver's private header);
@@ -34,12 +35,9 @@ ROOMS = [
     (DRIVER + "GoogleTest/", False),
     (DRIVER_HOST_LOADER, False),
     (DRIVER, True),
-    ("EdkIIStandIn/Include/", True),
-    ("EdkIIStandIn/Library/", True),
-    ("EdkIIStandIn/AutoGen/", True),
+    ("EdkIIStandIn/Include/", False),
     ("HostBackEnd/GoogleTest/", False),
     ("HostBackEnd/", False),
-    ("FirmwareBackEnd/", True),
     ("Include/", True),
     ("Library/", True),
     ("Demo/SampleTableProvider/GoogleTest/", False),
@@ -54,8 +52,10 @@ ROOMS = [
 # The package's own include folder, the first on every host build's include path.
 HOST_INCLUDE_DIR = "Include/"
 
-# The package's include folders: what <...> may name in code that ships.
-SHIPPING_INCLUDE_DIRS = ["Include/", "EdkIIStandIn/Include/", "FirmwareBackEnd/Include/"]
+# The package's include folder: with MdePkg's and MdeModulePkg's, what <...>
+# may name in code that ships.
+SHIPPING_INCLUDE_DIRS = ["Include/"]
+EDK2_INCLUDE_DIRS = ["MdePkg/Include", "MdePkg/Include/X64", "MdeModulePkg/Include"]
 
 # What each room may include, besides its own files; the public headers and
 # the stand-in's headers are open to every room.
@@ -69,18 +69,14 @@ MAY_INCLUDE = {
     DRIVER + "GoogleTest/": HOST_TEST_SUPPORT + [DRIVER_PRIVATE_HEADER],
     DRIVER_HOST_LOADER: ["HostBackEnd/", DRIVER_PRIVATE_HEADER],
     "EdkIIStandIn/Include/": [],
-    "EdkIIStandIn/Library/": [],
-    # Each module's generated part calls that module's entry point.
-    "EdkIIStandIn/AutoGen/": [DRIVER_PRIVATE_HEADER],
     "HostBackEnd/GoogleTest/": ["HostBackEnd/"],
     "HostBackEnd/": [],
-    "FirmwareBackEnd/": [],
     "Include/": [],
     "Library/": [],
     # The sample provider's tests run its entry beside the driver.
     "Demo/SampleTableProvider/GoogleTest/": HOST_TEST_SUPPORT,
     "Demo/": [],
-    "Tests/Firmware/": ["FirmwareBackEnd/Include/"],
+    "Tests/Firmware/": [],
     "Tests/HostSupport/": HOST_DRIVER_USERS,
     "Tests/Fuzz/": HOST_DRIVER_USERS,
     "Benchmarks/": HOST_DRIVER_USERS,
@@ -118,7 +114,19 @@ def allowed(room, target):
     return any(target.startswith(p) or target == p for p in OPEN_TO_ALL + MAY_INCLUDE[room])
 
 
-def check_includes(path, tracked, problems):
+def edk2_headers():
+    """The header names MdePkg and MdeModulePkg offer, relative to their include folders."""
+    tree = subprocess.run([os.path.join(ROOT, "Scripts", "obtain-edk2.sh"), "trixie"], check=True,
+                          capture_output=True, text=True).stdout.split()[-1]
+    names = set()
+    for folder in EDK2_INCLUDE_DIRS:
+        base = os.path.join(tree, folder)
+        for directory, _, files in os.walk(base):
+            names.update(os.path.relpath(os.path.join(directory, f), base) for f in files if f.endswith(".h"))
+    return names
+
+
+def check_includes(path, tracked, edk2, problems):
     room, ships = room_of(path)
     if room is None:
         return
@@ -137,14 +145,15 @@ def check_includes(path, tracked, problems):
                 if not targets:
                     continue
             where = f"{path}:{number}"
+            if ships and quote == "<":
+                targets = [t for t in targets if t.startswith(tuple(SHIPPING_INCLUDE_DIRS))]
+                if not targets and name in edk2:
+                    continue
             if not targets:
                 if ships:
-                    problems.append(f"{where}: <{name}> is not one of the package's headers; "
-                                    f"code that ships in an image uses no standard or system header")
+                    problems.append(f"{where}: <{name}> is neither the package's header nor MdePkg's or "
+                                    f"MdeModulePkg's; code that ships in an image uses no standard or system header")
                 continue
-            if ships and quote == "<" and not any(
-                    any(t.startswith(d) for d in SHIPPING_INCLUDE_DIRS) for t in targets):
-                problems.append(f"{where}: <{name}> is outside the package's include folders")
             if not any(allowed(room, t) for t in targets):
                 problems.append(f"{where}: {room} may not include {targets[0]}")
 
@@ -165,10 +174,11 @@ def main():
                              text=True).stdout.split()
     tracked = [t for t in tracked if os.path.exists(os.path.join(ROOT, t))]
     tracked_set = set(tracked)
+    edk2 = edk2_headers()
     problems = []
     for path in tracked:
         if path.endswith((".c", ".cpp", ".h")):
-            check_includes(path, tracked_set, problems)
+            check_includes(path, tracked_set, edk2, problems)
         check_spdx(path, problems)
     for problem in problems:
         print(problem)

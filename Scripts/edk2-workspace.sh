@@ -45,6 +45,10 @@
 #   zelk_edk2_tree_check EDK2_DIR BEFORE   compares the tree with an earlier status
 #                                          and says what it compared; non-zero and
 #                                          the differences when the tree changed
+#   zelk_edk2_copy_images BUILD_DIR DEST   copies the package's images out of one
+#                                          build's X64 folder under their module
+#                                          names (the second driver as
+#                                          ZelkPlatformAttributeDefaultsDxeBuiltInTable.efi)
 # Every function returns non-zero with a message on stderr when it fails.
 
 ZELK_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -214,4 +218,26 @@ zelk_edk2_result() {
 zelk_edk2_own_warnings() {
   grep -E "/$ZELK_PACKAGE_NAME/[^ :]+:[0-9]+(:[0-9]+)?: warning:" "$1" |
     grep -v -E "/Build/[^ :]+/AutoGen\.[ch]:[0-9]+"
+}
+
+# The images of one build of the package: the name each gets out of the build
+# folder, and the build's own name for it (the driver's two components by
+# their FILE_GUIDs).
+ZELK_IMAGES=(ZelkPlatformAttributeDefaultsDxe.efi ZelkPlatformAttributeDefaultsDxeBuiltInTable.efi
+             PlatformInfoSample.efi SampleTableProvider.efi ZelkDefaultsQuery.efi ZelkFirmwareTestApp.efi)
+declare -A ZELK_IMAGE_BUILD_NAMES=(
+  [ZelkPlatformAttributeDefaultsDxe.efi]="ZelkPlatformAttributeDefaultsDxe_8e3b7a52-1c4d-4f0e-b96a-2d5c7f1e3a90.efi"
+  [ZelkPlatformAttributeDefaultsDxeBuiltInTable.efi]="ZelkPlatformAttributeDefaultsDxe_2c7d9e41-6b3a-4f18-95e2-8a0d1f6c4b73.efi"
+  [PlatformInfoSample.efi]="PlatformInfoSample.efi"
+  [SampleTableProvider.efi]="SampleTableProvider.efi"
+  [ZelkDefaultsQuery.efi]="ZelkDefaultsQuery.efi"
+  [ZelkFirmwareTestApp.efi]="ZelkFirmwareTestApp.efi"
+)
+
+zelk_edk2_copy_images() {
+  local image
+  rm -rf "$2" && mkdir -p "$2" || return 1
+  for image in "${ZELK_IMAGES[@]}"; do
+    cp "$1/${ZELK_IMAGE_BUILD_NAMES[$image]}" "$2/$image" || return 1
+  done
 }

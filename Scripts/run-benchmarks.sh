@@ -2,20 +2,22 @@
 # Measures what the driver costs: lookup time against table size in the
 # release and the debug configuration (print switch off, verbose level masked
 # out) next to a plain reference scan, instructions per lookup under callgrind,
-# and the size of the debug and release UEFI images. Prints one table, and
+# and the size of the driver's debug and release images as EDK II's build of
+# the package makes them (CLANGPDB). Prints one table, and
 # then the cost of zelk-defaults against table size.
 #
 # Benchmarks are no tests: nothing here fails because of a timing. The script
 # fails only when a build breaks or a benchmark answers wrongly.
 #
 # Environment:
-#   BENCH_BUILD_ROOT  where the four build directories go (default: build/,
-#                     the presets' own directories)
+#   BENCH_BUILD_ROOT  where the build directories go (default: build/, the
+#                     presets' own directories, and build/bench-edk2)
 #   BENCH_ROUNDS      timing rounds, release and debug interleaved; the fastest
 #                     round of each case counts (default 5)
 #   BENCH_MIN_TIME    --benchmark_min_time per case and round, seconds (default 0.1)
 #   BENCH_CPU         pin the timing runs to this CPU with taskset (default: no pinning)
-#   BENCH_SKIP_UEFI   1 to leave the UEFI images out
+#   BENCH_SKIP_UEFI   1 to leave the UEFI images out (EDK2_DIR: build them with
+#                     this EDK II tree instead of the obtained one)
 #   BENCH_SKIP_TOOL   1 to leave out zelk-defaults (check, query, report, diff
 #                     and emit-c on tables of 10^3, 10^5 and 10^6 attributes,
 #                     of the usual shape and of the many-SKU shape)
@@ -52,23 +54,22 @@ for preset in bench-release bench-debug; do
   cmake --build "$(build_dir "$preset")" -j "$jobs" --target LookupBenchmarks LookupInstructionCount >/dev/null
 done
 
-# The images: only the driver's target, so that a folder of the firmware tests
-# that is mid-edit does not keep the sizes from being read.
+# The driver images as EDK II's build of the package makes them (CLANGPDB,
+# DEBUG and RELEASE, on the newer pinned release or the tree EDK2_DIR names).
 images=()
 if [ "${BENCH_SKIP_UEFI:-0}" != 1 ]; then
-  for preset in uefi-debug uefi-release; do
-    echo "=== ${preset}: the driver image" >&2
-    image="$(build_dir "$preset")/FirmwareBackEnd/ZelkPlatformAttributeDefaultsDxe.efi"
-    if cmake --preset "$preset" -B "$(build_dir "$preset")" >"$work/$preset.log" 2>&1 &&
-      cmake --build "$(build_dir "$preset")" --target ZelkPlatformAttributeDefaultsDxeImage >>"$work/$preset.log" 2>&1; then
-      :
-    else
-      echo "warning: the ${preset} image did not build; its size is left out (log follows)" >&2
-      tail -n 20 "$work/$preset.log" >&2
-      rm -f "$image"
-    fi
-    images+=(--image "${preset#uefi-}=$image")
-  done
+  echo "=== the driver images: EDK II build of the package, CLANGPDB" >&2
+  edk2_work="$(build_dir bench-edk2)"
+  if tree="$("$root/Scripts/obtain-edk2.sh" trixie | awk '{ print $3 }')" &&
+    "$root/Scripts/build-with-edk2.sh" --no-tests --toolchain CLANGPDB --work-dir "$edk2_work" "$tree" \
+      >"$work/edk2.log" 2>&1; then
+    for target in DEBUG RELEASE; do
+      images+=(--image "${target,,}=$edk2_work/images/CLANGPDB-$target/ZelkPlatformAttributeDefaultsDxe.efi")
+    done
+  else
+    echo "warning: the EDK II build did not succeed; the image sizes are left out (log follows)" >&2
+    tail -n 20 "$work/edk2.log" >&2
+  fi
 fi
 
 # Release and debug rounds alternate, so that a slow phase of the machine

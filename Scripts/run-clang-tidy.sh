@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # Static analysis of the firmware code with clang-tidy and the checks of
-# .clang-tidy: the driver's sources, the built-in table hook instances, the
-# stand-in's library instances and generated parts (EdkIIStandIn/Library,
-# EdkIIStandIn/AutoGen, against the stand-in's headers, as the UEFI cross build
-# compiles them), and every public header on its own against MdePkg's headers,
-# once as C and once as C++. The host fake, the tests and the tools are not
+# .clang-tidy: the driver's sources, the built-in table hook instances, and
+# every public header on its own against MdePkg's headers, once as C and once
+# as C++. The host fake, the tests and the tools are not
 # analysed.
 #
 #   Scripts/run-clang-tidy.sh [HOST_BUILD_DIR]
@@ -73,11 +71,6 @@ def header_flags(args):
 
 include_args = header_flags(template_args)
 
-# The stand-in serves only the UEFI cross build: its sources are analysed
-# against its own headers, as that build compiles them.
-stand_in_args = ["clang++", "-std=c++17", "-Wall", "-Wextra", "-Werror", "-fno-exceptions", "-fno-rtti",
-                 "-I" + os.path.join(root, "EdkIIStandIn/Include"), "-I" + os.path.join(root, "Include")]
-
 def entry_for(source, args):
     return {"directory": template["directory"], "file": source, "arguments": args}
 
@@ -90,16 +83,12 @@ def retarget(args, source):
 
 sources = sorted(set(
     glob.glob(os.path.join(root, "Feature/ZelkPlatformAttributeDefaults/*.cpp"))
-    + glob.glob(os.path.join(root, "Library/*/*.cpp"))
-    + glob.glob(os.path.join(root, "EdkIIStandIn/Library/*/*.cpp"))
-    + glob.glob(os.path.join(root, "EdkIIStandIn/AutoGen/*.cpp"))))
+    + glob.glob(os.path.join(root, "Library/*/*.cpp"))))
 
 entries = []
 for source in sources:
     entry = by_file.get(os.path.realpath(source))
-    if source.startswith(os.path.join(root, "EdkIIStandIn") + os.sep):
-        entries.append(entry_for(source, stand_in_args + ["-c", source]))
-    elif entry is None:
+    if entry is None:
         entries.append(entry_for(source, retarget(template_args, source)))
     else:
         entries.append({"directory": entry["directory"], "file": source, "arguments": canonical(arguments(entry))})
@@ -130,7 +119,7 @@ PY
 
 # Findings in our own headers count too; system, host-fake and test headers
 # are outside the filter.
-header_filter="^${root}/(Include|EdkIIStandIn/Include|Feature/ZelkPlatformAttributeDefaults|Library)/"
+header_filter="^${root}/(Include|Feature/ZelkPlatformAttributeDefaults|Library)/"
 mkdir -p "$work/logs"
 export clang_tidy work header_filter root
 status=0

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the host suites in the debug and the
-# release configuration on real MdePkg (debug on both pinned EDK II releases),
-# and the firmware scenarios in OVMF under QEMU; then the EDK II part
-# (Scripts/run-edk2-tests.sh): the package and OVMF built with both pinned
-# EDK II releases, and booted.
+# release configuration on real MdePkg (debug on both pinned EDK II releases);
+# then the EDK II part (Scripts/run-edk2-tests.sh): the package built with both
+# pinned EDK II releases, its images booted in the firmware scenarios and the
+# demo in OVMF under QEMU, and OVMF built with the driver, and booted.
 #
 # Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 # SPDX-License-Identifier: BSD-2-Clause-Patent
@@ -18,7 +18,7 @@ require_packages "${ZELK_BUILD_PACKAGES[@]}" "${ZELK_FIRMWARE_PACKAGES[@]}"
 jobs=$(nproc)
 # The host suites run on MdePkg of the newer pinned EDK II release, and once
 # more (debug) on the older one, so that the driver's sources are held to both.
-presets=(host-debug host-debug-bookworm host-release host-asan uefi-debug uefi-release)
+presets=(host-debug host-debug-bookworm host-release host-asan)
 total_passed=0
 total_failed=0
 status=0
@@ -74,7 +74,7 @@ step "obtain-edk2: fetching, verifying and caching EDK II trees, against a stand
   Scripts/Tests/obtain-edk2-test.sh
 step "edk2-image-facts: the C++ run-time check finds exception and RTTI support, in ELF and PE modules" \
   Scripts/Tests/edk2-image-facts-test.sh
-step "static analysis: clang-tidy on the driver, its headers and the stand-in" \
+step "static analysis: clang-tidy on the driver, its hook libraries and the public headers" \
   Scripts/run-clang-tidy.sh build/host-debug
 
 # Real EDK II: both pinned releases build the package and OVMF with it, and

@@ -1,7 +1,8 @@
-# The firmware code: the library instances, the driver module and the
-# built-in table hook instances. The same targets build for the host (tests,
-# on real MdePkg: cmake/HostMdePkg.cmake) and for the UEFI target (images, on
-# the stand-in until EDK II's build makes them).
+# The firmware code for the host: the library instances (real MdePkg:
+# cmake/HostMdePkg.cmake), the driver module and the built-in table hook
+# instances, for the host suites, the fuzzer, the benchmarks and
+# zelk-defaults. The firmware images come from EDK II's build of the package
+# .dsc.
 #
 # Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 # SPDX-License-Identifier: BSD-2-Clause-Patent
@@ -9,38 +10,9 @@
 set(ZELK_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 include(${CMAKE_CURRENT_LIST_DIR}/EdkIIInf.cmake)
 
-if(ZELK_UEFI_TARGET)
-  # Library instances with no dependency on boot services.
-  add_library(ZelkBaseLibs STATIC
-    ${ZELK_ROOT}/EdkIIStandIn/Library/BaseLib/String.cpp
-    ${ZELK_ROOT}/EdkIIStandIn/Library/BaseMemoryLib/Memory.cpp
-    ${ZELK_ROOT}/EdkIIStandIn/Library/BasePrintLib/PrintLib.cpp
-  )
-  target_include_directories(ZelkBaseLibs PUBLIC ${ZELK_ROOT}/EdkIIStandIn/Include ${ZELK_ROOT}/Include)
-  target_compile_options(ZelkBaseLibs PRIVATE ${ZELK_FIRMWARE_OPTIONS})
-
-  # Library instances over boot services. Each module supplies its AutoGen part
-  # (gEfiCallerBaseName, constructor lists) and each environment a debug back end.
-  add_library(ZelkUefiLibs STATIC
-    ${ZELK_ROOT}/EdkIIStandIn/Library/MemoryAllocationLib/MemoryAllocation.cpp
-    ${ZELK_ROOT}/EdkIIStandIn/Library/UefiBootServicesTableLib/UefiBootServicesTableLib.cpp
-    ${ZELK_ROOT}/EdkIIStandIn/Library/DebugLib/DebugLib.cpp
-    ${ZELK_ROOT}/EdkIIStandIn/Library/UefiDriverEntryPoint/DriverEntryPoint.cpp
-    ${ZELK_ROOT}/EdkIIStandIn/AutoGen/ZelkPlatformAttributeDefaultsPkgGuids.cpp
-  )
-  target_link_libraries(ZelkUefiLibs PUBLIC ZelkBaseLibs)
-  target_compile_options(ZelkUefiLibs PRIVATE ${ZELK_FIRMWARE_OPTIONS})
-
-  set(ZELK_DRIVER_AUTOGEN
-    ${ZELK_ROOT}/EdkIIStandIn/AutoGen/ZelkPlatformAttributeDefaultsDxeAutoGen.cpp
-    ${ZELK_ROOT}/EdkIIStandIn/AutoGen/DriverLibraryLists.cpp
-  )
-  set(ZELK_MODULE_OPTIONS ${ZELK_FIRMWARE_OPTIONS})
-else()
-  include(${CMAKE_CURRENT_LIST_DIR}/HostMdePkg.cmake)
-  set(ZELK_DRIVER_AUTOGEN ${ZELK_HOST_AUTOGEN_DIR}/ZelkPlatformAttributeDefaultsDxeAutoGen.c)
-  set(ZELK_MODULE_OPTIONS ${ZELK_FIRMWARE_OPTIONS} ${ZELK_HOST_MODULE_OPTIONS})
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/HostMdePkg.cmake)
+set(ZELK_DRIVER_AUTOGEN ${ZELK_HOST_AUTOGEN_DIR}/ZelkPlatformAttributeDefaultsDxeAutoGen.c)
+set(ZELK_MODULE_OPTIONS ${ZELK_FIRMWARE_OPTIONS} ${ZELK_HOST_MODULE_OPTIONS})
 
 # The driver module (its sources as its .inf lists them) with its generated
 # part, as objects so that every image or test links all of it.

@@ -7,8 +7,7 @@
   module's own sources, only these do: its host tests (GoogleTest/), which
   read the instance record; its host loader (HostLoader/), through which the
   host suites, the fuzzer, the benchmarks and zelk-defaults load the driver
-  and see what they check of its state; and the module's AutoGen part
-  (EdkIIStandIn/AutoGen), which calls the entry point.
+  and see what they check of its state.
 
   Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
   SPDX-License-Identifier: BSD-2-Clause-Patent

@@ -7,9 +7,8 @@ from its settings file, the driver and the sample provider load, each query
 prints the answer the sample table and the override give, and the query
 command rejects wrong arguments with its usage.
 
-Usage: check-demo.py --build-dir BUILD/uefi-debug
-       check-demo.py --image-dir DIR   (the four images by their file names,
-                                        for example built in an EDK II tree)
+Usage: check-demo.py --image-dir DIR   (the four images by their file names,
+                                        as EDK II's build of the package makes them)
 """
 
 import argparse
@@ -93,14 +92,9 @@ def run(images, product, sku, settings, expected):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    where = parser.add_mutually_exclusive_group(required=True)
-    where.add_argument("--build-dir", help="a uefi-debug build folder")
-    where.add_argument("--image-dir", help="a folder with the four images by their file names")
+    parser.add_argument("--image-dir", required=True, help="a folder with the four images by their file names")
     arguments = parser.parse_args()
-    if arguments.build_dir:
-        images = ["--build-dir", os.path.abspath(arguments.build_dir)]
-    else:
-        images = ["--image-dir", os.path.abspath(arguments.image_dir)]
+    images = ["--image-dir", os.path.abspath(arguments.image_dir)]
     status = 0
     for product, sku, settings, expected in RUNS:
         failures, lines = run(images, product, sku, settings, expected)

@@ -3,10 +3,12 @@
 # SPDX-License-Identifier: BSD-2-Clause-Patent
 """Check that a linked file is a UEFI image the firmware can load as we mean it.
 
-PE32+ for x64, the expected subsystem, relocatable (a non-empty .reloc section
-and base relocations in the data directory), nothing imported from a DLL, and
-no static constructors or thread-local data (lld-link keeps the compiler's
-.CRT$XC* initializer lists as a .CRT section). Exit status 0 when every check
+PE32+ for x64, the expected subsystem, relocatable (not marked as stripped of
+its relocations, and a .reloc section, when there is one, named by the base
+relocation directory; an image with nothing to relocate, as EDK II's build
+makes some, has neither), nothing imported from a DLL, and no static
+constructors or thread-local data (a linker keeps the compiler's initializer
+lists as a .CRT, .ctors or .init_array section). Exit status 0 when every check
 holds; otherwise each failed check is printed and the status is 1.
 
 Usage: check-image.py --subsystem 10|11 IMAGE.efi
@@ -17,6 +19,7 @@ import struct
 import sys
 
 IMAGE_FILE_MACHINE_AMD64 = 0x8664
+IMAGE_FILE_RELOCS_STRIPPED = 0x0001
 PE32_PLUS_MAGIC = 0x20B
 DIRECTORY_IMPORT = 1
 DIRECTORY_BASERELOC = 5
@@ -66,12 +69,12 @@ def check(image, subsystem):
         return failures
     if image["subsystem"] != subsystem:
         failures.append(f"subsystem is {image['subsystem']}, not {subsystem}")
-    relocs = [s for s in image["sections"] if s["name"] == ".reloc"]
-    if not relocs or relocs[0]["virtual_size"] == 0:
-        failures.append("no .reloc section: the firmware could not relocate the image")
+    if image["characteristics"] & IMAGE_FILE_RELOCS_STRIPPED:
+        failures.append("marked as stripped of relocations: the firmware could not relocate the image")
+    relocs = [s for s in image["sections"] if s["name"] == ".reloc" and s["virtual_size"] != 0]
     directories = image["directories"]
-    if len(directories) <= DIRECTORY_BASERELOC or directories[DIRECTORY_BASERELOC][1] == 0:
-        failures.append("no base relocation directory")
+    if relocs and (len(directories) <= DIRECTORY_BASERELOC or directories[DIRECTORY_BASERELOC][1] == 0):
+        failures.append("a .reloc section that no base relocation directory names")
     if len(directories) > DIRECTORY_IMPORT and directories[DIRECTORY_IMPORT][1] != 0:
         failures.append("the image imports from a DLL")
     for section in image["sections"]:

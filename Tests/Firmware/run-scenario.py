@@ -8,8 +8,9 @@ The ESP of the boot is a folder: the test application as \\EFI\\BOOT\\BOOTX64.EF
 as \\EFI\\Zelk\\ZelkPlatformAttributeDefaultsDxe.efi, the sample table provider
 (when given) as \\EFI\\Zelk\\SampleTableProvider.efi, the scenario's name in
 \\zelk-scenario.txt, and in \\zelk-debug-mask.txt whether the driver image
-carries the debug mask protocol (ours do; an image built in EDK II with
-MdePkg's base DebugPrintErrorLevelLib does not). QEMU ends when the
+carries the debug mask protocol (the package .dsc's images, built with
+MdePkg's base DebugPrintErrorLevelLib, do not; a platform that links
+MdeModulePkg's DXE instance installs it). QEMU ends when the
 application powers the machine off; a hard timeout guards against a hang.
 
 Two channels come back: port 0x402 (QEMU's debug console) carries the
@@ -167,8 +168,8 @@ def main():
     parser.add_argument("--app", required=True, help="the test application image")
     parser.add_argument("--driver", required=True, help="the driver image under test")
     parser.add_argument("--sample-provider", help="the sample table provider image, for the scenarios that start it")
-    parser.add_argument("--debug-mask", choices=("installed", "absent"), default="installed",
-                        help="whether the driver image carries the debug mask protocol (default: installed)")
+    parser.add_argument("--debug-mask", choices=("installed", "absent"), default="absent",
+                        help="whether the driver image carries the debug mask protocol (default: absent)")
     parser.add_argument("--work-dir", help="folder for the ESP and logs (default: a new temporary folder)")
     parser.add_argument("--timeout", type=float, default=120.0, help="seconds before QEMU is killed")
     arguments = parser.parse_args()

@@ -1,6 +1,6 @@
 /** @file
   Build-time settings (PCDs) of a module, by name. Each name resolves to the
-  definitions that the module's generated part (EdkIIStandIn/AutoGen) makes for
+  definitions that the module's generated part (EDK II's AutoGen) makes for
   it: a FixedAtBuild value, its size, and the constant that holds it.
 
   Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>

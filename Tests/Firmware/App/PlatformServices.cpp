@@ -20,14 +20,6 @@ extern "C" {
 #include "ZelkFirmwareTestApp.h"
 }
 
-//
-// The level mask that the driver image is built with: the platform's setting
-// in an EDK II build, or the one the CMake build names.
-//
-#ifndef ZELK_TEST_DEBUG_PRINT_ERROR_LEVEL
-#define ZELK_TEST_DEBUG_PRINT_ERROR_LEVEL  FixedPcdGet32 (PcdDebugPrintErrorLevel)
-#endif
-
 STATIC PLATFORM_INFO  mPlatformInfo;
 
 /**
@@ -177,7 +169,7 @@ CheckResidentDriverImage (
   Mask   = 0;
   Status = DebugMask->GetDebugMask (DebugMask, &Mask);
   Check (
-    !EFI_ERROR (Status) && (Mask == ZELK_TEST_DEBUG_PRINT_ERROR_LEVEL),
+    !EFI_ERROR (Status) && (Mask == FixedPcdGet32 (PcdDebugPrintErrorLevel)),
     "driver-debug-mask-value",
     "status %r, mask 0x%lx",
     Status,
