@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the host suites in the debug and the
-# release configuration on real MdePkg (debug on both pinned EDK II releases);
+# release configuration on real MdePkg, each on both pinned EDK II releases;
 # then the EDK II part (Scripts/run-edk2-tests.sh): the package built with both
 # pinned EDK II releases, its images booted in the firmware scenarios and the
 # demo in OVMF under QEMU, and OVMF built with the driver, and booted.
@@ -17,8 +17,9 @@ require_packages "${ZELK_BUILD_PACKAGES[@]}" "${ZELK_FIRMWARE_PACKAGES[@]}"
 
 jobs=$(nproc)
 # The host suites run on MdePkg of the newer pinned EDK II release, and once
-# more (debug) on the older one, so that the driver's sources are held to both.
-presets=(host-debug host-debug-bookworm host-release host-asan)
+# more (debug and release) on the older one, so that the driver's sources are
+# held to both.
+presets=(host-debug host-debug-bookworm host-release host-release-bookworm host-asan)
 total_passed=0
 total_failed=0
 status=0

@@ -7,7 +7,7 @@
 #
 # ZELK_EDK2_DIR names the tree; without it, configuring runs
 # Scripts/obtain-edk2.sh ZELK_EDK2_SUITE (trixie, the newer pinned release, by
-# default; the host-debug-bookworm preset takes the older one) and takes its
+# default; the host-*-bookworm presets take the older one) and takes its
 # tree.
 #
 # Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>

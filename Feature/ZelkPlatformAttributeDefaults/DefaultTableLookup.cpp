@@ -113,6 +113,11 @@ TraceValue (
   //
   ValueTraceText (Value, ValueSize, Text);
   DEBUG ((DEBUG_VERBOSE, Format, Name, Text));
+  //
+  // Those releases leave Format and Name unused as well.
+  //
+  (VOID)Format;
+  (VOID)Name;
 }
 
 /**
