@@ -35,7 +35,6 @@ ROOMS = [
     (DRIVER + "GoogleTest/", False),
     (DRIVER_HOST_LOADER, False),
     (DRIVER, True),
-    ("EdkIIStandIn/Include/", False),
     ("HostBackEnd/GoogleTest/", False),
     ("HostBackEnd/", False),
     ("Include/", True),
@@ -57,9 +56,9 @@ HOST_INCLUDE_DIR = "Include/"
 SHIPPING_INCLUDE_DIRS = ["Include/"]
 EDK2_INCLUDE_DIRS = ["MdePkg/Include", "MdePkg/Include/X64", "MdeModulePkg/Include"]
 
-# What each room may include, besides its own files; the public headers and
-# the stand-in's headers are open to every room.
-OPEN_TO_ALL = ["Include/", "EdkIIStandIn/Include/"]
+# What each room may include, besides its own files; the public headers are
+# open to every room.
+OPEN_TO_ALL = ["Include/"]
 # Host code loads the driver through its host loader; only the module's own
 # tests and the loader see the private header.
 HOST_DRIVER_USERS = ["HostBackEnd/", DRIVER_HOST_LOADER]
@@ -68,7 +67,6 @@ MAY_INCLUDE = {
     DRIVER: [],
     DRIVER + "GoogleTest/": HOST_TEST_SUPPORT + [DRIVER_PRIVATE_HEADER],
     DRIVER_HOST_LOADER: ["HostBackEnd/", DRIVER_PRIVATE_HEADER],
-    "EdkIIStandIn/Include/": [],
     "HostBackEnd/GoogleTest/": ["HostBackEnd/"],
     "HostBackEnd/": [],
     "Include/": [],
@@ -139,8 +137,7 @@ def check_includes(path, tracked, edk2, problems):
             targets = resolve(path, quote, name, tracked)
             if not ships and quote == "<":
                 # Host code finds <...> in the package's Include/ and then in
-                # MdePkg of the obtained EDK II tree or the system, never in
-                # the stand-in.
+                # MdePkg of the obtained EDK II tree or the system.
                 targets = [t for t in targets if t.startswith(HOST_INCLUDE_DIR)]
                 if not targets:
                     continue

@@ -470,14 +470,11 @@ const char *const kKeywords[] = {"alignas",
                                  "unix",
                                  "i386"};
 
-// Everything that the project's public headers and our EDK II stand-in
-// declare at file scope or define as a macro, and the same of real MdePkg's
-// headers that a generated file includes: listed at build time, sorted.
+// Everything that real MdePkg's headers that a generated file includes, and the
+// project's public headers, declare at file scope or define as a macro:
+// listed at build time, sorted.
 const char *const kHeaderNames[] = {
 #include "HeaderNames.inc"
-};
-const char *const kMdePkgNames[] = {
-#include "MdePkgNames.inc"
 };
 
 bool Among(const std::string &name, const char *const *begin, const char *const *end) {
@@ -550,8 +547,7 @@ std::string CheckSymbol(const std::string &symbol) {
   if (Among(symbol, std::begin(kKeywords), std::end(kKeywords))) {
     return "--name `" + symbol + "` is a keyword of C or C++, or a compiler's predefined macro";
   }
-  if (AmongSorted(symbol, std::begin(kHeaderNames), std::end(kHeaderNames)) ||
-      AmongSorted(symbol, std::begin(kMdePkgNames), std::end(kMdePkgNames))) {
+  if (AmongSorted(symbol, std::begin(kHeaderNames), std::end(kHeaderNames))) {
     return "--name `" + symbol + "` is already a name of the headers the generated file is built with";
   }
   if (IsGeneratedName(symbol)) {
