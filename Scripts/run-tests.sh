@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the host suites in the debug and the
-# release configuration on real MdePkg, each on both pinned EDK II releases;
-# then the EDK II part (Scripts/run-edk2-tests.sh): the package built with both
+# release configuration on real MdePkg, each on both pinned EDK II releases,
+# and under the sanitizers on the newer one; then the EDK II part (Scripts/run-edk2-tests.sh): the package built with both
 # pinned EDK II releases, its images booted in the firmware scenarios and the
 # demo in OVMF under QEMU, and OVMF built with the driver, and booted.
 #
