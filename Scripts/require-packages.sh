@@ -30,7 +30,9 @@ require_packages() {
   apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# What every build needs: the host toolchain, GoogleTest and the UEFI linker.
-ZELK_BUILD_PACKAGES=(cmake ninja-build clang lld clang-tidy python3 libgtest-dev libgmock-dev libyaml-dev libcli11-dev)
+# What every build needs: the host toolchain with clang's sanitizer and libFuzzer
+# runtimes (only recommended by clang, so not always there), GoogleTest, and the
+# libraries of zelk-defaults.
+ZELK_BUILD_PACKAGES=(cmake ninja-build clang libclang-rt-14-dev lld clang-tidy python3 libgtest-dev libgmock-dev libyaml-dev libcli11-dev)
 # What booting real firmware needs.
 ZELK_FIRMWARE_PACKAGES=(qemu-system-x86 ovmf)
