@@ -101,20 +101,34 @@ BUILD_DIR="$WORKSPACE/Build/OvmfX64/DEBUG_$EDK2_TOOLCHAIN"
 STATUS=0
 FIGURES=()
 
+# The first order is a whole build. The order of the volume's files changes
+# no module, but a changed -D makes `build` compile every module again, so the
+# second order only lays out the flash image anew from the same modules, with
+# GenFds, the step that ends every `build`.
+MODULES_BUILT=no
 build_ovmf() {
-  local order="$1" driver_first="$2" log="$WORK/build-$1.log" started milliseconds
-  echo "== building OVMF ($TOOLCHAIN, DEBUG, X64), $order in the firmware volume: $log"
+  local order="$1" driver_first="$2" log="$WORK/build-$1.log" started milliseconds what command
   started=$(date +%s%N)
-  if ! (cd "$WORKSPACE" && build -p OvmfPkg/OvmfPkgX64.dsc -a X64 -b DEBUG -t "$EDK2_TOOLCHAIN" -n "${ZELK_EDK2_JOBS:-8}" \
-          "${DEFINES[@]}" -D ZELK_DRIVER_FIRST="$driver_first") >"$log" 2>&1; then
+  if [ "$MODULES_BUILT" = no ]; then
+    what="build"
+    command=(build -p OvmfPkg/OvmfPkgX64.dsc -a X64 -b DEBUG -t "$EDK2_TOOLCHAIN" -n "${ZELK_EDK2_JOBS:-8}")
+    echo "== building OVMF ($TOOLCHAIN, DEBUG, X64), $order in the firmware volume: $log"
+  else
+    what="flash image"
+    command=(GenFds -f OvmfPkg/OvmfPkgX64.fdf -p OvmfPkg/OvmfPkgX64.dsc -a X64 -b DEBUG -t "$EDK2_TOOLCHAIN"
+      -o "$BUILD_DIR" -w "$WORKSPACE" -D WORKSPACE="$WORKSPACE")
+    echo "== the same modules, $order in the firmware volume: GenFds lays out the flash image anew: $log"
+  fi
+  if ! (cd "$WORKSPACE" && "${command[@]}" "${DEFINES[@]}" -D ZELK_DRIVER_FIRST="$driver_first") >"$log" 2>&1; then
     tail -30 "$log" >&2
-    echo "error: the OVMF build failed; see $log" >&2
-    zelk_edk2_result 0 1 "OVMF $TOOLCHAIN build, $order"
+    echo "error: the OVMF $what failed; see $log" >&2
+    zelk_edk2_result 0 1 "OVMF $TOOLCHAIN $what, $order"
     return 1
   fi
-  zelk_edk2_result 1 0 "OVMF $TOOLCHAIN build, $order"
+  MODULES_BUILT=yes
+  zelk_edk2_result 1 0 "OVMF $TOOLCHAIN $what, $order"
   milliseconds=$(( ($(date +%s%N) - started) / 1000000 ))
-  FIGURES+=("build, $order: $((milliseconds / 1000)).$((milliseconds % 1000 / 100)) s")
+  FIGURES+=("$what, $order: $((milliseconds / 1000)).$((milliseconds % 1000 / 100)) s")
 }
 
 # Where the DXE firmware volume put the driver and the producer: the order
