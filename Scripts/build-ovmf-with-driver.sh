@@ -108,6 +108,11 @@ FIGURES=()
 MODULES_BUILT=no
 build_ovmf() {
   local order="$1" driver_first="$2" log="$WORK/build-$1.log" started milliseconds what command
+  if [ "$MODULES_BUILT" = failed ]; then
+    echo "error: no OVMF $order: its modules did not build" >&2
+    zelk_edk2_result 0 1 "OVMF $TOOLCHAIN flash image, $order"
+    return 1
+  fi
   started=$(date +%s%N)
   if [ "$MODULES_BUILT" = no ]; then
     what="build"
@@ -120,9 +125,10 @@ build_ovmf() {
     echo "== the same modules, $order in the firmware volume: GenFds lays out the flash image anew: $log"
   fi
   if ! (cd "$WORKSPACE" && "${command[@]}" "${DEFINES[@]}" -D ZELK_DRIVER_FIRST="$driver_first") >"$log" 2>&1; then
-    tail -30 "$log" >&2
+    zelk_edk2_build_errors "$log" | sed 's/^/   | /' >&2
     echo "error: the OVMF $what failed; see $log" >&2
     zelk_edk2_result 0 1 "OVMF $TOOLCHAIN $what, $order"
+    [ "$what" = build ] && MODULES_BUILT=failed
     return 1
   fi
   MODULES_BUILT=yes

@@ -104,8 +104,8 @@ for toolchain in "${TOOLCHAINS[@]}"; do
     started=$(date +%s.%N)
     if ! (cd "$WORKSPACE" && build -p "$ZELK_PACKAGE_NAME/$ZELK_PACKAGE_NAME.dsc" -a X64 -t "$tag" -b "$target" \
             -n "$ZELK_EDK2_JOBS") >"$log" 2>&1; then
-      echo "   FAILED: the last lines of its log:"
-      tail -n 25 "$log" | sed 's/^/   | /'
+      echo "   FAILED:"
+      zelk_edk2_build_errors "$log" | sed 's/^/   | /'
       FAILED+=("build $config")
       zelk_edk2_result 0 1 "build $config"
       continue

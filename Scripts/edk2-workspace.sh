@@ -28,6 +28,10 @@
 #                                          CLANGPDB builds treat the warnings named in
 #                                          ZELK_EDK2_CLANGPDB_NO_ERROR (space-separated)
 #                                          as warnings, not errors, for every module
+#   zelk_edk2_mend_hii_rule BUILD_RULE_TXT a workspace's build rules: llvm-rc reads
+#                                          the HII resource input as a file on every
+#                                          workspace path (done by
+#                                          zelk_edk2_enter_workspace)
 #   zelk_edk2_overlay_missing_includes EDK2_DIR WORKSPACE_DIR PACKAGE...
 #                                          a tree without submodules lacks include
 #                                          folders that its .dec files name, and
@@ -38,6 +42,8 @@
 #   zelk_edk2_toolchain_tag TOOLCHAIN      after zelk_edk2_enter_workspace: the name
 #                                          the tree's tools_def gives the tool chain
 #                                          (older trees call GCC GCC5)
+#   zelk_edk2_build_errors LOG             prints what made a build stop: the log's
+#                                          error lines with context, and its end
 #   zelk_edk2_tree_status EDK2_DIR         what to compare before and after: git
 #                                          status --porcelain of a git checkout, a
 #                                          listing of every file with its SHA-256
@@ -152,6 +158,7 @@ zelk_edk2_enter_workspace() {
   for template in build_rule tools_def target; do
     cp "$EDK_TOOLS_PATH/Conf/$template.template" "$CONF_PATH/$template.txt" || return 1
   done
+  zelk_edk2_mend_hii_rule "$CONF_PATH/build_rule.txt" || return 1
   local warning overrides=""
   for warning in ${ZELK_EDK2_CLANGPDB_NO_ERROR:-}; do
     overrides+=" -Wno-error=$warning"
@@ -164,6 +171,23 @@ zelk_edk2_enter_workspace() {
       return 1
     }
     echo "== CLANGPDB in this workspace:$overrides (EDK II's own code of this release needs it)"
+  fi
+}
+
+# Before edk2-stable202602, the rule that makes a module's HII resource
+# section with CLANGPDB hands llvm-rc the .rc file's absolute path where
+# llvm-rc also reads options, which may start with "/": a workspace under
+# /check, /data, /include, /local, /usr or /fo... reads as /C, /D, /I, /L, /U
+# or /FO with a value, and the module stops with "Exactly one input file
+# should be provided." (OvmfPkg's Shell commands, for one). "--" before the
+# input ends the options, as upstream's RC_FLAGS now do; trees that already
+# pass RC_FLAGS there have no such line and stay as they are.
+zelk_edk2_mend_hii_rule() {
+  local rules="$1" input='$(OUTPUT_DIR)(+)$(MODULE_NAME)hii.rc'
+  sed -i 's/^\([[:space:]]*"\$(RC)" \/Fo\${dst}\) \(\$(OUTPUT_DIR)(+)\$(MODULE_NAME)hii\.rc\)/\1 -- \2/' "$rules" || return 1
+  if grep -qF '"$(RC)" /Fo${dst} '"$input" "$rules"; then
+    echo "error: $rules: the HII resource rule still hands llvm-rc its input among the options" >&2
+    return 1
   fi
 }
 
@@ -181,6 +205,23 @@ zelk_edk2_toolchain_tag() {
     echo "error: $tools_def has no X64 tool chain $1" >&2
     return 1
   fi
+}
+
+# What made an EDK II build stop, from its log: each error line (a compiler's,
+# make's, build.py's) with the two lines before it, since a tool's own
+# complaint often says no "error"; at most 40 lines of at most 300 characters,
+# and the log's last lines. ("-Werror" on a command line is no error line.)
+zelk_edk2_build_errors() {
+  local log="$1" errors
+  errors=$(grep -n -B2 -E '(^|[^-[:alnum:]])[Ee]rror( [0-9A-F]+)?:|make(\[[0-9]+\])?: \*\*\*' "$log" | cut -c1-300 | head -n 40)
+  if [ -n "$errors" ]; then
+    echo "the lines of $log that say why (line numbers first):"
+    printf '%s\n' "$errors"
+    echo "its last lines:"
+  else
+    echo "no error line in $log; its last lines:"
+  fi
+  tail -n 8 "$log" | cut -c1-300
 }
 
 zelk_edk2_tree_status() {

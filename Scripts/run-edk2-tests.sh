@@ -81,6 +81,7 @@ for suite in "${!TREES[@]}"; do
 done
 
 declare -A STEP_NAME=() STEP_LOG=() STEP_START=()
+FAILED_STEPS=()
 STATUS=0
 finish_one() {
   local pid rc=0
@@ -98,7 +99,7 @@ finish_one() {
     zelk_edk2_result 0 1 "${STEP_NAME[$pid]}"
   fi
   rm -f "$results"
-  [ "$rc" = 0 ] || STATUS=1
+  [ "$rc" = 0 ] || { STATUS=1; FAILED_STEPS+=("${STEP_LOG[$pid]}"); }
   unset "STEP_NAME[$pid]"
 }
 
@@ -164,5 +165,14 @@ while [ "${#STEP_NAME[@]}" -gt 0 ]; do finish_one; done
 read -r passed failed < <(awk '{ p += $1; f += $2 } END { print p + 0, f + 0 }' "$ZELK_EDK2_RESULTS")
 echo
 echo "== EDK II steps: $passed passed, $failed failed, in $((SECONDS - started_all)) s"
+# Once more at the end, where a reader of a long run's last lines sees it.
+if [ "$failed" -gt 0 ]; then
+  echo "== the failed checks:"
+  awk '$2 > 0 { $1 = $2 = ""; sub(/^ +/, ""); print "   " $0 }' "$ZELK_EDK2_RESULTS"
+  for log in "${FAILED_STEPS[@]}"; do
+    echo "== why, from $log:"
+    grep -E '^ *(\| |error|FAIL)' "$log" | cut -c1-300 | head -n 40 | sed 's/^/   /'
+  done
+fi
 [ "$failed" -eq 0 ] || STATUS=1
 exit "$STATUS"

@@ -75,6 +75,8 @@ step "obtain-edk2: fetching, verifying and caching EDK II trees, against a stand
   Scripts/Tests/obtain-edk2-test.sh
 step "edk2-image-facts: the C++ run-time check finds exception and RTTI support, in ELF and PE modules" \
   Scripts/Tests/edk2-image-facts-test.sh
+step "edk2-hii-rule: llvm-rc reads a module's HII resource input as a file on every workspace path" \
+  Scripts/Tests/edk2-hii-rule-test.sh
 step "static analysis: clang-tidy on the driver, its hook libraries and the public headers" \
   Scripts/run-clang-tidy.sh build/host-debug
 
