@@ -63,6 +63,8 @@ done
 
 # shellcheck source=Scripts/edk2-workspace.sh
 source "$ROOT/Scripts/edk2-workspace.sh"
+# shellcheck source=Scripts/ctest-counts.sh
+source "$ROOT/Scripts/ctest-counts.sh"
 
 zelk_edk2_check_tree "$EDK2_DIR"
 EDK2_DIR="$(cd "$EDK2_DIR" && pwd)"
@@ -203,11 +205,10 @@ if [ "$RUN_TESTS" = 1 ]; then
       echo "     details in $log"
       FAILED+=("scenarios $config")
     fi
-    summary="$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)"
-    if [ -n "$summary" ]; then
-      failed=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
-      ran=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$summary")
-      zelk_edk2_result "$((ran - failed))" "$failed" "scenarios $config"
+    counts="$(zelk_ctest_counts "$log")"
+    if [ -n "$counts" ]; then
+      read -r passed failed <<<"$counts"
+      zelk_edk2_result "$passed" "$failed" "scenarios $config"
     else
       zelk_edk2_result 0 1 "scenarios $config"
     fi

@@ -183,12 +183,7 @@ zelk_edk2_enter_workspace() {
 # input ends the options, as upstream's RC_FLAGS now do; trees that already
 # pass RC_FLAGS there have no such line and stay as they are.
 zelk_edk2_mend_hii_rule() {
-  local rules="$1" input='$(OUTPUT_DIR)(+)$(MODULE_NAME)hii.rc'
-  sed -i 's/^\([[:space:]]*"\$(RC)" \/Fo\${dst}\) \(\$(OUTPUT_DIR)(+)\$(MODULE_NAME)hii\.rc\)/\1 -- \2/' "$rules" || return 1
-  if grep -qF '"$(RC)" /Fo${dst} '"$input" "$rules"; then
-    echo "error: $rules: the HII resource rule still hands llvm-rc its input among the options" >&2
-    return 1
-  fi
+  sed -i 's|^\([[:space:]]*"$(RC)" /Fo${dst}\) |\1 -- |' "$1"
 }
 
 zelk_edk2_overlay_missing_includes() {

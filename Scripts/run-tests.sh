@@ -13,6 +13,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 # shellcheck source=Scripts/require-packages.sh
 source Scripts/require-packages.sh
+# shellcheck source=Scripts/ctest-counts.sh
+source Scripts/ctest-counts.sh
 require_packages "${ZELK_BUILD_PACKAGES[@]}" "${ZELK_FIRMWARE_PACKAGES[@]}"
 
 jobs=$(nproc)
@@ -53,17 +55,16 @@ for preset in "${presets[@]}"; do
   else
     grep -E '^(Label Time Summary|[a-z]+ +=|Total Test time)' "$log" || true
   fi
-  summary=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+  counts=$(zelk_ctest_counts "$log")
   rm -f "$log"
-  if [ -z "$summary" ]; then
+  if [ -z "$counts" ]; then
     echo "error: ${preset} ran no test" >&2
     total_failed=$((total_failed + 1))
     status=1
     continue
   fi
-  failed=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
-  ran=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$summary")
-  total_passed=$((total_passed + ran - failed))
+  read -r passed failed <<<"$counts"
+  total_passed=$((total_passed + passed))
   total_failed=$((total_failed + failed))
   [ "$failed" -eq 0 ] || status=1
   echo "=== ${preset}: $((SECONDS - preset_started)) s"

@@ -18,15 +18,12 @@ source "$root/Scripts/edk2-workspace.sh"
 source "$root/Scripts/edk2-obtain.sh"
 
 # The folder's path must start with a letter that llvm-rc takes for an
-# option: /dev/shm is one anybody may write to, / is the other choice.
-work=""
-for parent in /dev/shm /; do
-  work=$(mktemp -d "${parent%/}/zelk-hii-rule.XXXXXX" 2>/dev/null) && break
-done
-case "$work" in
-  /[cCdDiIlLuU]*) ;;
-  *) echo "FAIL: no folder could be made under /dev/shm or / (a path that llvm-rc reads as an option)"; exit 1 ;;
-esac
+# option (/D here): /dev/shm is one anybody may write to, /d... at the root
+# the other choice.
+work=$(mktemp -d /dev/shm/zelk-hii-rule.XXXXXX 2>/dev/null || mktemp -d /d-zelk-hii-rule.XXXXXX 2>/dev/null) || {
+  echo "FAIL: no folder could be made under /dev/shm or at / as /d-zelk-hii-rule.*, a path llvm-rc reads as its /D option"
+  exit 1
+}
 trap 'rm -rf "$work"' EXIT
 failures=0
 
