@@ -1,12 +1,15 @@
 /** @file
   Two tables compared by the driver's answers.
 
-  Every name of either table is asked for a SKU that neither table names in
-  an `only` table (such a SKU sees the `all` tables alone, as every SKU does
-  for a name no `only` table of its SKU holds); then each SKU that an `only`
+  The answers for one name fall into classes of SKUs: each SKU whose `only`
+  tables hold the name, in either table, is a class of its own, and every
+  other SKU sees the `all` tables alone. So every name of either table is
+  asked for the lowest SKU that has no `only` entry for it in either table
+  (when there is one: even with every SKU named by some `only` table, a name
+  of the `all` tables alone has such a SKU), and each SKU that an `only`
   table names is asked for the names its `only` tables hold, in either table.
-  Each question is put to the driver, one boot per table and SKU, so the
-  cost is in proportion to the two tables.
+  Each question is put to the driver, one boot per table and SKU asked, so
+  the cost is in proportion to the two tables.
 
   Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
   SPDX-License-Identifier: BSD-2-Clause-Patent
@@ -15,6 +18,7 @@
 #include "DiffRunner.h"
 
 #include <map>
+#include <optional>
 
 #include "TableAnswers.h"
 #include "Utf16Text.h"
@@ -54,6 +58,44 @@ void AddOnlyQuestions(const NameIndex &index, const NameIndex *other,
   }
 }
 
+// The lowest SKU for which neither table has an `only` entry of the name,
+// or nothing when every SKU has one. The entries are sorted by SKU.
+std::optional<uint16_t> LowestSkuOfAllTables(const NamedEntry *a, const NamedEntry *b) {
+  static const std::vector<std::pair<uint16_t, AttributeLocation>> kNone;
+  const auto &first = a != nullptr ? a->sources.firstOnly : kNone;
+  const auto &second = b != nullptr ? b->sources.firstOnly : kNone;
+  auto x = first.begin();
+  auto y = second.begin();
+  for (uint32_t skuId = 0; skuId <= 0xFFFF; ++skuId) {
+    bool named = false;
+    for (; x != first.end() && x->first <= skuId; ++x) {
+      named = named || x->first == skuId;
+    }
+    for (; y != second.end() && y->first <= skuId; ++y) {
+      named = named || y->first == skuId;
+    }
+    if (!named) {
+      return static_cast<uint16_t>(skuId);
+    }
+  }
+  return std::nullopt;
+}
+
+// Every name of either table, under the lowest SKU that sees it through the
+// `all` tables alone.
+void AddAllTableQuestions(const NameIndex &index, const NameIndex &other, bool skipShared,
+                          std::map<uint16_t, std::vector<Question>> &questions) {
+  for (const NamedEntry &entry : index.Entries()) {
+    const NamedEntry *shared = other.Find(entry.nameSpace, *entry.name);
+    if (skipShared && shared != nullptr) {
+      continue;
+    }
+    if (const std::optional<uint16_t> skuId = LowestSkuOfAllTables(&entry, shared)) {
+      questions[*skuId].push_back({entry.nameSpace, entry.name});
+    }
+  }
+}
+
 }  // namespace
 
 int RunDiff(const DiffOptions &options, const FindingPolicy &policy, const OutputOptions &output, std::ostream &out,
@@ -72,20 +114,9 @@ int RunDiff(const DiffOptions &options, const FindingPolicy &policy, const Outpu
   AddOnlyQuestions(beforeIndex, nullptr, onlyQuestions);
   AddOnlyQuestions(afterIndex, &beforeIndex, onlyQuestions);
 
-  // Every name, asked for the lowest SKU that neither table names.
-  std::vector<Question> everyName;
-  for (const NamedEntry &entry : beforeIndex.Entries()) {
-    everyName.push_back({entry.nameSpace, entry.name});
-  }
-  for (const NamedEntry &entry : afterIndex.Entries()) {
-    if (beforeIndex.Find(entry.nameSpace, *entry.name) == nullptr) {
-      everyName.push_back({entry.nameSpace, entry.name});
-    }
-  }
-  uint32_t unnamed = 0;
-  while (unnamed <= 0xFFFF && onlyQuestions.count(static_cast<uint16_t>(unnamed)) != 0) {
-    ++unnamed;
-  }
+  std::map<uint16_t, std::vector<Question>> allTableQuestions;
+  AddAllTableQuestions(beforeIndex, afterIndex, false, allTableQuestions);
+  AddAllTableQuestions(afterIndex, beforeIndex, true, allTableQuestions);
 
   DriverSession session;
   TableAnswerer beforeAnswerer(session, before.table);
@@ -128,7 +159,10 @@ int RunDiff(const DiffOptions &options, const FindingPolicy &policy, const Outpu
     }
     return true;
   };
-  bool ok = unnamed > 0xFFFF || compare(static_cast<uint16_t>(unnamed), true, everyName);
+  bool ok = true;
+  for (const auto &[skuId, questions] : allTableQuestions) {
+    ok = ok && compare(skuId, true, questions);
+  }
   for (const auto &[skuId, questions] : onlyQuestions) {
     ok = ok && compare(skuId, false, questions);
   }
