@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "FindingOutput.h"
+#include "GeneratedFileCheck.h"
 #include "OutputFiles.h"
 #include "TableChecker.h"
 #include "Utf16Text.h"
@@ -650,6 +651,10 @@ int RunEmitC(const EmitOptions &options, const FindingPolicy &policy, bool quiet
   }
 
   Emitter emitter(loaded.table, settings);
+  if (options.check && toStandardOutput) {
+    err << "error: --check compares the files that -o names: give -o OUTPUT.c\n";
+    return kExitUnusable;
+  }
   if (toStandardOutput) {
     emitter.Source(out);
     return kExitSuccess;
@@ -670,6 +675,11 @@ int RunEmitC(const EmitOptions &options, const FindingPolicy &policy, bool quiet
     return kExitUnusable;
   }
 
+  if (options.check) {
+    return CheckGeneratedFiles({{source, [&](std::ostream &stream) { emitter.Source(stream); }},
+                                {companion, [&](std::ostream &stream) { stream << emitter.Companion(); }}},
+                               settings.tableFileName, quiet, out, err);
+  }
   OutputFileSet files;
   std::ostream *sourceStream = files.Open(source, err);
   std::ostream *companionStream = sourceStream != nullptr ? files.Open(companion, err) : nullptr;

@@ -53,6 +53,7 @@ struct EmitOptions {
   bool hook = false;
   std::optional<std::string> output;  // the .c path; stdout (no companion) when absent
   std::optional<std::string> headerComment;  // the file whose text heads each output file
+  bool check = false;  // compare the files that -o names instead of writing them (GeneratedFileCheck.h)
 };
 
 struct FindingPolicy;

@@ -32,7 +32,7 @@ constexpr const char *kExitCodes =
     "  query    0 every lookup succeeded, 1 a lookup did not (Not Found, ...), 2 failure\n"
     "  report   0 every answer succeeded, 1 an answer did not, 2 failure\n"
     "  diff     0 the same answers, 1 answers differ, 2 failure\n"
-    "  emit-c   0 written, 2 failure\n"
+    "  emit-c   0 written (--check: up to date), 1 with --check: a file differs or is missing, 2 failure\n"
     "A failure (2) is an unusable table (errors, or warnings with --werror), a bad argument, or a file that cannot\n"
     "be read or written. FILE may be - for standard input, and -o - is standard output.";
 
@@ -151,6 +151,9 @@ int Run(int argc, char **argv) {
                    "to standard output");
   emit->add_option("--header-comment", emitOptions.headerComment,
                    "A file of text (a copyright and SPDX line, say) for the comment that heads each written file");
+  emit->add_flag("--check", emitOptions.check,
+                 "Write nothing: exit 1, naming the first differing line, when the files that -o names are not what "
+                 "the table generates now");
   emit->add_flag("--quiet", emitCommon.quiet, "Print errors only: no warnings");
   emit->add_flag("--werror", emitCommon.werror, "Treat warnings as errors: generate nothing from a table with any");
   emit->add_option("--suppress", emitCommon.suppress, "Do not report warnings of this ID (repeatable)")
