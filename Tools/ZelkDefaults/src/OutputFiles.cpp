@@ -39,6 +39,8 @@ mode_t ModeFor(const std::string &path) {
   return 0666 & ~mask;
 }
 
+constexpr int kWatchedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 // The files written aside and not yet renamed, for the signal handler: it
 // may only read what no other code changes under it, so each slot holds a
 // copy of the path that stays until the slot is cleared.
@@ -60,7 +62,7 @@ extern "C" void RemoveAsideFilesAndDie(int signalNumber) {
 void WatchSignals() {
   static bool installed = false;
   if (!installed) {
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (int signalNumber : kWatchedSignals) {
       if (std::signal(signalNumber, RemoveAsideFilesAndDie) == SIG_IGN) {
         std::signal(signalNumber, SIG_IGN);
       }
@@ -88,6 +90,74 @@ void Forget(std::atomic<const char *> *slot) {
   }
 }
 
+// The watched signals wait while the object lives.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int signalNumber : kWatchedSignals) {
+      sigaddset(&blocked, signalNumber);
+    }
+    sigprocmask(SIG_BLOCK, &blocked, &previous_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsHeld(const SignalsHeld &) = delete;
+  SignalsHeld &operator=(const SignalsHeld &) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// A file of the set renamed into place, and the name its earlier version is
+// kept under until the whole set is in place (empty: there was none).
+struct Replaced {
+  std::string path;
+  std::string kept;
+};
+
+// Keeps the file at `path` under a new name beside it (in `kept`), as a
+// second hard link so that `path` never goes missing, or (where the file
+// system has no hard links) renamed; `kept` stays empty when there is no
+// such file. 0, or the reason why the file cannot be replaced.
+int KeepOld(const std::string &path, std::string *kept) {
+  struct stat existing {};
+  if (lstat(path.c_str(), &existing) != 0) {
+    return errno == ENOENT ? 0 : errno;
+  }
+  if (!S_ISREG(existing.st_mode)) {
+    return S_ISDIR(existing.st_mode) ? EISDIR : EEXIST;  // it became one while the tool ran
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = path + ".zelk-old-XXXXXX";
+    const int descriptor = mkstemp(name.data());
+    if (descriptor < 0) {
+      return errno;
+    }
+    close(descriptor);
+    std::remove(name.c_str());
+    if (link(path.c_str(), name.c_str()) == 0 || (errno != EEXIST && rename(path.c_str(), name.c_str()) == 0)) {
+      *kept = name;
+      return 0;
+    }
+    if (errno != EEXIST) {
+      return errno;
+    }
+  }
+  return EEXIST;
+}
+
+// Puts back the earlier version of each file, last renamed first.
+void RollBack(const std::vector<Replaced> &replaced) {
+  for (auto done = replaced.rbegin(); done != replaced.rend(); ++done) {
+    if (done->kept.empty()) {
+      std::remove(done->path.c_str());
+    } else {
+      std::rename(done->kept.c_str(), done->path.c_str());
+    }
+  }
+}
+
 }  // namespace
 
 OutputFileSet::~OutputFileSet() {
@@ -104,7 +174,11 @@ std::ostream *OutputFileSet::Open(const std::string &path, std::ostream &err) {
   // Replacing such a file would surprise: the link would become a file of
   // its own, a hard link's other names would keep the old text, and a
   // read-only file would change all the same. The user decides instead.
+  // Another run's commit keeps each file it replaces under a second name
+  // for a moment: the file is looked at once that commit is done.
   struct stat existing {};
+  DirectoryLock waited;
+  waited.LockShared(std::filesystem::path(path).parent_path().string());
   if (lstat(path.c_str(), &existing) == 0) {
     const char *refusal = S_ISLNK(existing.st_mode)    ? "it is a symbolic link: give the file it names, or remove it"
                           : !S_ISREG(existing.st_mode) ? "it exists and is not a regular file"
@@ -119,19 +193,17 @@ std::ostream *OutputFileSet::Open(const std::string &path, std::ostream &err) {
   }
   std::string aside = path + ".zelk-XXXXXX";
   WatchSignals();
-  // Signals wait while the file is made and remembered, so that none can
-  // come between the two.
-  sigset_t blocked;
-  sigset_t previous;
-  sigemptyset(&blocked);
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    sigaddset(&blocked, signalNumber);
+  int descriptor;
+  int error;
+  std::atomic<const char *> *slot;
+  {
+    // Signals wait while the file is made and remembered, so that none can
+    // come between the two.
+    const SignalsHeld held;
+    descriptor = mkstemp(aside.data());
+    error = errno;
+    slot = descriptor >= 0 ? Remember(aside) : nullptr;
   }
-  sigprocmask(SIG_BLOCK, &blocked, &previous);
-  const int descriptor = mkstemp(aside.data());
-  const int error = errno;
-  std::atomic<const char *> *slot = descriptor >= 0 ? Remember(aside) : nullptr;
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
   if (descriptor < 0) {
     err << "error: cannot write " << path << ": " << Reason(error) << "\n";
     return nullptr;
@@ -172,14 +244,43 @@ bool OutputFileSet::Commit(std::ostream &err) {
       return false;
     }
   }
-  for (Pending &file : pending_) {
-    if (std::rename(file.asidePath.c_str(), file.path.c_str()) != 0) {
-      err << "error: cannot write " << file.path << ": " << Reason(errno) << "\n";
+  // The renames are one step for signals (those that come wait until the
+  // set is in place or rolled back) and for failures: each file replaced is
+  // first kept under another name, and a failed rename puts back every file
+  // of the set already renamed.
+  const SignalsHeld held;
+  std::vector<Replaced> replaced;
+  for (size_t index = 0; index < pending_.size(); ++index) {
+    Pending &file = pending_[index];
+    Replaced done{file.path, ""};
+    int error = KeepOld(file.path, &done.kept);
+    if (error == 0 && std::rename(file.asidePath.c_str(), file.path.c_str()) != 0) {
+      error = errno;
+    }
+    if (error != 0) {
+      if (!done.kept.empty()) {
+        std::remove(done.kept.c_str());
+      }
+      RollBack(replaced);
+      err << "error: cannot write " << file.path << ": " << Reason(error);
+      for (const Replaced &back : replaced) {
+        err << "; " << back.path << " is left as it was";
+      }
+      err << "\n";
       return false;  // the destructor removes what is still aside
     }
     file.asidePath.clear();
     Forget(file.signalSlot);
     file.signalSlot = nullptr;
+    replaced.push_back(std::move(done));
+    if (afterRename_) {
+      afterRename_(index);
+    }
+  }
+  for (const Replaced &done : replaced) {
+    if (!done.kept.empty()) {
+      std::remove(done.kept.c_str());
+    }
   }
   pending_.clear();
   return true;
@@ -200,6 +301,11 @@ bool OutputFileSet::DirectoryLock::Lock(const std::string &directory, std::ostre
   err << "error: cannot lock the directory " << shown << " against another run writing there: " << Reason(errno)
       << "\n";
   return false;
+}
+
+bool OutputFileSet::DirectoryLock::LockShared(const std::string &directory) {
+  descriptor_ = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return descriptor_ >= 0 && flock(descriptor_, LOCK_SH) == 0;
 }
 
 bool SameFile(const std::string &a, const std::string &b) {

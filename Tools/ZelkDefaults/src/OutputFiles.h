@@ -1,8 +1,8 @@
 /** @file
   Writes a set of output files all or nothing: each file is written aside,
   in its own directory, and renamed into place only when every file of the
-  set is complete. An existing file is thus never truncated, and a failed
-  write leaves every earlier version where it was. Every failure is reported
+  set is complete, the set as one: an existing file is thus never truncated,
+  and a failed write or rename leaves every earlier version where it was. Every failure is reported
   with the system's reason.
 
   Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
@@ -12,6 +12,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -34,9 +35,14 @@ class OutputFileSet {
   // other hard links or is read-only: those are refused, not replaced.
   std::ostream *Open(const std::string &path, std::ostream &err);
 
-  // Closes every file and renames each into place; false (with a message)
-  // when any of them could not be written, and then none is renamed.
+  // Closes every file and renames each into place, as one step: signals
+  // wait until it is done, and when any file cannot be written or renamed,
+  // false (with a message) and every file of the set is as it was.
   bool Commit(std::ostream &err);
+
+  // Called after the rename of the file opened `index`th, inside the
+  // commit: where tests inject a fault between two renames.
+  void AfterEachRename(std::function<void(size_t index)> hook) { afterRename_ = std::move(hook); }
 
  private:
   struct Pending {
@@ -55,11 +61,15 @@ class OutputFileSet {
     DirectoryLock &operator=(const DirectoryLock &) = delete;
     DirectoryLock &operator=(DirectoryLock &&) = delete;
     bool Lock(const std::string &path, std::ostream &err);
+    // A shared lock: waits while another run commits there; false, without
+    // a message, when the directory cannot be locked.
+    bool LockShared(const std::string &path);
 
    private:
     int descriptor_ = -1;
   };
   std::vector<Pending> pending_;
+  std::function<void(size_t)> afterRename_;
 };
 
 // Whether two paths name the same file: the same device and inode when both
