@@ -472,19 +472,19 @@ const char *const kKeywords[] = {"alignas",
                                  "i386"};
 
 // Everything that real MdePkg's headers that a generated file includes, and the
-// project's public headers, declare at file scope or define as a macro:
-// listed at build time, sorted.
-const char *const kHeaderNames[] = {
+// project's public headers, declare at file scope or define as a macro, what
+// EDK II's AutoGen.h and the compilers' targets add, and the C library's
+// names, each with why: listed at build time, sorted by name.
+struct ReservedName {
+  const char *name;
+  const char *why;
+};
+const ReservedName kHeaderNames[] = {
 #include "HeaderNames.inc"
 };
 
 bool Among(const std::string &name, const char *const *begin, const char *const *end) {
   return std::find_if(begin, end, [&](const char *candidate) { return name == candidate; }) != end;
-}
-
-bool AmongSorted(const std::string &name, const char *const *begin, const char *const *end) {
-  return std::binary_search(begin, end, name.c_str(),
-                            [](const char *a, const char *b) { return std::strcmp(a, b) < 0; });
 }
 
 bool StartsWith(const std::string &text, const char *prefix) { return text.rfind(prefix, 0) == 0; }
@@ -548,8 +548,11 @@ std::string CheckSymbol(const std::string &symbol) {
   if (Among(symbol, std::begin(kKeywords), std::end(kKeywords))) {
     return "--name `" + symbol + "` is a keyword of C or C++, or a compiler's predefined macro";
   }
-  if (AmongSorted(symbol, std::begin(kHeaderNames), std::end(kHeaderNames))) {
-    return "--name `" + symbol + "` is already a name of the headers the generated file is built with";
+  const ReservedName *reserved =
+      std::lower_bound(std::begin(kHeaderNames), std::end(kHeaderNames), symbol,
+                       [](const ReservedName &entry, const std::string &name) { return name.compare(entry.name) > 0; });
+  if (reserved != std::end(kHeaderNames) && symbol == reserved->name) {
+    return "--name `" + symbol + "` is already " + reserved->why;
   }
   if (IsGeneratedName(symbol)) {
     return "--name `" + symbol +

@@ -139,7 +139,10 @@ constexpr const char *kNotAnIdentifier =
     "--name must be a C identifier (a letter, then letters, digits and single underscores)";
 
 // Each refused name would give C that does not compile, or compiles into
-// something else, beside the headers a provider module includes.
+// something else, beside the headers a provider module includes, in its
+// AutoGen.h, for a tool chain's target or with the C library.
+// (STACK_COOKIE_VALUE, which only 2023's and later AutoGen.h define, is
+// among the names below that are refused or compile.)
 INSTANTIATE_TEST_SUITE_P(
     Symbols, SymbolTest,
     ::testing::Values(
@@ -161,9 +164,31 @@ INSTANTIATE_TEST_SUITE_P(
         SymbolCase{"gZelkPlatformDefaultAttributeProtocolGuid",
                    "--name `gZelkPlatformDefaultAttributeProtocolGuid` is already a name of the headers the "
                    "generated file is built with"},
-        SymbolCase{
-            "gEfiLoadedImageProtocolGuid",
-            "--name `gEfiLoadedImageProtocolGuid` is already a name of the headers the generated file is built with"},
+        SymbolCase{"gEfiLoadedImageProtocolGuid",
+                   "--name `gEfiLoadedImageProtocolGuid` is already a GUID name of MdePkg.dec, which AutoGen.h "
+                   "declares for the modules that use it"},
+        SymbolCase{"gEfiMdeModulePkgTokenSpaceGuid",
+                   "--name `gEfiMdeModulePkgTokenSpaceGuid` is already a GUID name of MdeModulePkg.dec, which "
+                   "AutoGen.h declares for the modules that use it"},
+        SymbolCase{"gEfiCallerIdGuid", "--name `gEfiCallerIdGuid` is already a name that EDK II's AutoGen.h declares"},
+        SymbolCase{"gEfiCallerBaseName",
+                   "--name `gEfiCallerBaseName` is already a name that EDK II's AutoGen.h declares"},
+        SymbolCase{"gEdkiiDscPlatformGuid",
+                   "--name `gEdkiiDscPlatformGuid` is already a name that EDK II's AutoGen.h declares"},
+        SymbolCase{"EFI_CALLER_ID_GUID",
+                   "--name `EFI_CALLER_ID_GUID` is already a name that EDK II's AutoGen.h declares"},
+        SymbolCase{"WIN64",
+                   "--name `WIN64` is already a macro that the compiler predefines for x86_64-unknown-windows-gnu"},
+        SymbolCase{"WINNT",
+                   "--name `WINNT` is already a macro that the compiler predefines for i686-unknown-windows-gnu"},
+        SymbolCase{"WIN32",
+                   "--name `WIN32` is already a macro that the compiler predefines for i686-unknown-windows-gnu"},
+        SymbolCase{"memcpy",
+                   "--name `memcpy` is already a function that CompilerIntrinsicsLib defines, linked into modules"},
+        SymbolCase{"memset",
+                   "--name `memset` is already a function that CompilerIntrinsicsLib defines, linked into modules"},
+        SymbolCase{"strlen", "--name `strlen` is already a name of the C library, which the host's C compiler knows"},
+        SymbolCase{"printf", "--name `printf` is already a name of the C library, which the host's C compiler knows"},
         SymbolCase{"GetBuiltInPlatformDefaultTable",
                    "--name `GetBuiltInPlatformDefaultTable` is already a name of "
                    "the headers the generated file is built with"},
@@ -193,8 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
       return "Symbol" + std::to_string(info.index) + "_" + title;
     });
 
-// Every name is refused or gives code that compiles for the UEFI target
-// against real MdePkg, for a provider table and for the hook.
+// Every name is refused or gives code that compiles against real MdePkg, for
+// a provider table and for the hook: for the UEFI target in C11 and in the
+// GNU C that EDK II's CC_FLAGS leave on, and as the README's host C11.
 class RefusedOrCompilesTest : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(RefusedOrCompilesTest, NeverGivesCodeThatFails) {
@@ -210,16 +236,24 @@ TEST_P(RefusedOrCompilesTest, NeverGivesCodeThatFails) {
       EXPECT_NE(run.output.find("--name `" + std::string(GetParam()) + "`"), std::string::npos) << run.output;
       continue;
     }
-    const ToolRun compiled = RunShell(Quote(ZELK_DEFAULTS_C_COMPILER) + " " + ZELK_DEFAULTS_UEFI_C_FLAGS + " -c " +
-                                      Quote(scratch.Path("T.c")) + " -o " + Quote(scratch.Path("T.obj")));
-    EXPECT_EQ(compiled.status, 0) << (hook ? "--hook: " : "") << compiled.output;
+    const std::string uefi = ZELK_DEFAULTS_UEFI_C_FLAGS;
+    const std::string gnu = std::regex_replace(uefi, std::regex("-std=c11"), "-std=gnu11");
+    const std::string host = std::regex_replace(uefi, std::regex("--target=[^ ]* -ffreestanding"),
+                                                "\"-DEFIAPI=__attribute__((ms_abi))\"");
+    for (const std::string &flags : {uefi, gnu, host}) {
+      const ToolRun compiled = RunShell(Quote(ZELK_DEFAULTS_C_COMPILER) + " " + flags + " -c " +
+                                        Quote(scratch.Path("T.c")) + " -o " + Quote(scratch.Path("T.obj")));
+      EXPECT_EQ(compiled.status, 0) << (hook ? "--hook: " : "") << flags << "\n" << compiled.output;
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, RefusedOrCompilesTest,
                          ::testing::Values("gOndrixDefaultTable", "This", "Index", "Status", "Table", "BIT0",
                                            "MAX_UINT8", "SIZE_4KB", "PACKED", "EFIAPI", "IN", "OPTIONAL",
-                                           "EFI_PAGE_SIZE", "ALIGN_VALUE", "mSkuTables"));
+                                           "EFI_PAGE_SIZE", "ALIGN_VALUE", "mSkuTables", "WIN32", "WIN64",
+                                           "WINNT", "memcpy", "memset", "strlen", "printf", "malloc",
+                                           "gEfiCallerIdGuid", "STACK_COOKIE_VALUE"));
 
 TEST(SymbolLengthTest, ALongNameIsRefusedWithoutCrashing) {
   EXPECT_EQ(CheckSymbol(std::string(25000, 'a')), "--name is 25000 characters long; a C name here has at most 255");
