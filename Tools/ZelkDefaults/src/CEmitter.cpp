@@ -144,7 +144,8 @@ class Emitter {
   // The source goes out one SKU table at a time: a large table is never
   // held as text.
   void Source(std::ostream &out) {
-    std::string text = GeneratedLine("//") + "\n/** @file\n";
+    // The `@file` block comes first, as EDK II's checks (ECC) want it.
+    std::string text = "/** @file\n";
     if (settings_.hook) {
       text += "  The built-in table hook with the default table of " + settings_.tableFileName +
               " linked in:\n  the platform attribute defaults driver publishes both of its protocols at entry.\n";
@@ -153,7 +154,7 @@ class Emitter {
               "  module to register with the platform attribute defaults driver.\n";
     }
     text += "  " + std::to_string(table_.skuTables.size()) + " SKU tables, " + std::to_string(AttributeCount()) +
-            " attributes.\n" + HeaderComment("  ", "") + "**/\n\n#include <Uefi.h>\n";
+            " attributes.\n" + HeaderComment("  ", "") + "**/\n\n" + GeneratedLine("//") + "\n#include <Uefi.h>\n";
     text += settings_.hook ? "#include <Library/BuiltInPlatformDefaultTableLib.h>\n\n"
                            : "#include <ZelkPlatformDefaultTable.h>\n\n";
     out << text;
@@ -301,9 +302,9 @@ class Emitter {
   // `#pragma once`, as current MdePkg headers have it: a guard made from the
   // file's name could be the guard of another header.
   std::string Header() const {
-    return GeneratedLine("//") + "\n/** @file\n  The default table of " + settings_.tableFileName + ", defined in " +
-           CommentSafeName(settings_.sourceFileName) + ".\n" + HeaderComment("  ", "") +
-           "**/\n\n#pragma once\n\n"
+    return "/** @file\n  The default table of " + settings_.tableFileName + ", defined in " +
+           CommentSafeName(settings_.sourceFileName) + ".\n" + HeaderComment("  ", "") + "**/\n\n" +
+           GeneratedLine("//") + "\n#pragma once\n\n"
            "#include <Uefi.h>\n#include <ZelkPlatformDefaultTable.h>\n\n"
            "///\n/// Register with the platform attribute defaults driver's registration protocol.\n///\n"
            "extern CONST PLATFORM_DEFAULT_ATTRIBUTE_TABLE  " +
@@ -311,15 +312,14 @@ class Emitter {
   }
 
   std::string Inf() const {
-    return GeneratedLine("#") +
-           "## @file\n"
+    return "## @file\n"
            "#  The built-in table hook with the default table of " +
            settings_.tableFileName +
            " linked into\n"
            "#  the platform attribute defaults driver, which then publishes both of its\n"
            "#  protocols at entry.\n" +
-           HeaderComment("#  ", "#") +
-           "##\n\n"
+           HeaderComment("#  ", "#") + "##\n\n" + GeneratedLine("#") +
+           "\n"
            "[Defines]\n"
            "  INF_VERSION                    = 0x00010017\n"
            "  BASE_NAME                      = " +

@@ -46,8 +46,8 @@ TEST(ConcurrentRunsTest, LeaveTheFilesOfOneRun) {
   // Each round: both runs at once, then which table each file names.
   const ToolRun run = RunShell("for round in $(seq 1 60); do " + tool + " emit-c " + Quote(first) + " -o " + output +
                                " & " + tool + " emit-c " + Quote(second) + " -o " + output +
-                               " & wait; source=$(head -n 1 " + output + " | grep -o '[A-Za-z]*\\.yaml'); header=$(head "
-                               "-n 1 " + Quote(scratch.Path("Table.h")) +
+                               " & wait; source=$(head -n 2 " + output + " | grep -o '[A-Za-z]*\\.yaml'); header=$(head "
+                               "-n 2 " + Quote(scratch.Path("Table.h")) +
                                " | grep -o '[A-Za-z]*\\.yaml'); [ \"$source\" = \"$header\" ] || echo \"round "
                                "$round: $source beside $header\"; done");
   EXPECT_EQ(run.output, "");
