@@ -1,30 +1,23 @@
 /** @file
   ZelkDefaultsQuery: a UEFI Shell command that asks the platform attribute
-  defaults driver for one attribute's default and prints the answer.
+  defaults driver for defaults and prints the answers.
 
     ZelkDefaultsQuery NAMESPACE-GUID ATTRIBUTE-NAME
+    ZelkDefaultsQuery -f NAMES-FILE
 
-  It prints the status, the size and the value: as text when the value is a
-  NUL-terminated UTF-16 string, as hex bytes otherwise. It is also the shape
-  of any consumer: locate the lookup protocol, call GetDefaultValue, own and
-  free the answer.
+  For one name it prints the status, the size and the value: as text when
+  the value is a NUL-terminated UTF-16 string, as hex bytes otherwise. With
+  -f it asks for every name of a names file (`zelk-defaults report
+  --names-file` writes one) and prints the answer file that `zelk-defaults
+  verify` holds to the table (NameListQuery.cpp). It is also the shape of any
+  consumer: locate the lookup protocol, call GetDefaultValue, own and free
+  the answer.
 
   Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
   SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-extern "C" {
-#include <Uefi.h>
-#include <Library/UefiBootServicesTableLib.h>
-#include <Library/UefiLib.h>
-#include <Protocol/ShellParameters.h>
-#include <Protocol/ZelkPlatformDefaultAttribute.h>
-}
-
-//
-// u"" literals are char16_t in C++, while CHAR16 is a 16-bit integer type.
-//
-#define QUERY_UTF16(Literal)  ((CONST CHAR16 *)(u"" Literal))
+#include "ZelkDefaultsQuery.h"
 
 /**
   Print how to call the command.
@@ -36,94 +29,8 @@ PrintUsage (
   )
 {
   Print (QUERY_UTF16 ("usage: ZelkDefaultsQuery NAMESPACE-GUID ATTRIBUTE-NAME\n"));
+  Print (QUERY_UTF16 ("       ZelkDefaultsQuery -f NAMES-FILE  (every name of the file, as zelk-defaults verify reads them)\n"));
   Print (QUERY_UTF16 ("  e.g. ZelkDefaultsQuery 3F8E2A61-94C7-4B1D-A0E5-7C2B9D4F1E36 Turbo\n"));
-}
-
-/**
-  Read Count hex digits as a number.
-
-  @param[in]  Text   The digits.
-  @param[in]  Count  How many digits to read.
-  @param[out] Value  Receives the number.
-
-  @retval TRUE   The Count characters are all hex digits.
-  @retval FALSE  One of them is not.
-**/
-STATIC
-BOOLEAN
-ParseHexDigits (
-  IN  CONST CHAR16  *Text,
-  IN  UINTN         Count,
-  OUT UINT64        *Value
-  )
-{
-  UINTN   Index;
-  CHAR16  Character;
-  UINT64  Digit;
-
-  *Value = 0;
-  for (Index = 0; Index < Count; Index++) {
-    Character = Text[Index];
-    if ((Character >= '0') && (Character <= '9')) {
-      Digit = (UINT64)(Character - '0');
-    } else if ((Character >= 'a') && (Character <= 'f')) {
-      Digit = (UINT64)(Character - 'a' + 10);
-    } else if ((Character >= 'A') && (Character <= 'F')) {
-      Digit = (UINT64)(Character - 'A' + 10);
-    } else {
-      return FALSE;
-    }
-
-    *Value = (*Value << 4) | Digit;
-  }
-
-  return TRUE;
-}
-
-/**
-  Read a GUID written as 8-4-4-4-12 hex digits, as the Shell and %g print it.
-
-  @param[in]  Text  The GUID as typed.
-  @param[out] Guid  Receives the GUID.
-
-  @retval TRUE   Text is a GUID.
-  @retval FALSE  Text is not.
-**/
-STATIC
-BOOLEAN
-ParseGuid (
-  IN  CONST CHAR16  *Text,
-  OUT EFI_GUID      *Guid
-  )
-{
-  STATIC CONST UINT8  FieldLengths[] = { 8, 4, 4, 4, 12 };
-  UINT64              Fields[ARRAY_SIZE (FieldLengths)];
-  UINTN               Field;
-  UINTN               Index;
-
-  for (Field = 0; Field < ARRAY_SIZE (FieldLengths); Field++) {
-    if (!ParseHexDigits (Text, FieldLengths[Field], &Fields[Field])) {
-      return FALSE;
-    }
-
-    Text += FieldLengths[Field];
-    if (*Text != ((Field + 1 < ARRAY_SIZE (FieldLengths)) ? '-' : 0)) {
-      return FALSE;
-    }
-
-    Text++;
-  }
-
-  Guid->Data1    = (UINT32)Fields[0];
-  Guid->Data2    = (UINT16)Fields[1];
-  Guid->Data3    = (UINT16)Fields[2];
-  Guid->Data4[0] = (UINT8)(Fields[3] >> 8);
-  Guid->Data4[1] = (UINT8)Fields[3];
-  for (Index = 0; Index < 6; Index++) {
-    Guid->Data4[2 + Index] = (UINT8)(Fields[4] >> (8 * (5 - Index)));
-  }
-
-  return TRUE;
 }
 
 /**
@@ -203,8 +110,11 @@ PrintValue (
   @param[in] SystemTable  The UEFI system table.
 
   @retval EFI_SUCCESS            The lookup answered (whatever its status).
-  @retval EFI_INVALID_PARAMETER  The command line is wrong; usage printed.
-  @retval EFI_NOT_FOUND          The lookup protocol is not installed.
+  @retval EFI_INVALID_PARAMETER  The command line or the names file is wrong;
+                                 usage printed, or the line named.
+  @retval EFI_NOT_FOUND          The lookup protocol is not installed, or the
+                                 names file cannot be read.
+  @retval EFI_OUT_OF_RESOURCES   The pool has no room for the names file.
 **/
 extern "C"
 EFI_STATUS
@@ -237,7 +147,17 @@ ZelkDefaultsQueryEntryPoint (
     return EFI_INVALID_PARAMETER;
   }
 
-  if (!ParseGuid (ShellParameters->Argv[1], &Namespace)) {
+  if (StrCmp (ShellParameters->Argv[1], QUERY_UTF16 ("-f")) == 0) {
+    Status = gBS->LocateProtocol (&gZelkPlatformDefaultAttributeProtocolGuid, NULL, (VOID **)&Lookup);
+    if (EFI_ERROR (Status)) {
+      Print (QUERY_UTF16 ("ZelkDefaultsQuery: the lookup protocol is not installed (%r)\n"), Status);
+      return EFI_NOT_FOUND;
+    }
+
+    return QueryNameList (Lookup, ShellParameters->Argv[2]);
+  }
+
+  if (!QueryParseGuid (ShellParameters->Argv[1], 0, &Namespace)) {
     Print (QUERY_UTF16 ("ZelkDefaultsQuery: \"%s\" is not a namespace GUID (8-4-4-4-12 hex digits)\n"), ShellParameters->Argv[1]);
     PrintUsage ();
     return EFI_INVALID_PARAMETER;

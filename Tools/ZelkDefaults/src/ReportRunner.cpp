@@ -7,6 +7,7 @@
 
 #include "ReportRunner.h"
 
+#include "FirmwareAnswers.h"
 #include "OutputFiles.h"
 #include "TableAnswers.h"
 #include "Utf16Text.h"
@@ -28,6 +29,9 @@ int RunReport(const ReportOptions &options, const FindingPolicy &policy, const O
   const bool overridden = platform.productName && IsListedProduct(*platform.productName);
 
   const NameIndex index(loaded.table);
+  if (options.namesFile && !WriteNamesFile(*options.namesFile, index, options.file, err)) {
+    return kExitUnusable;
+  }
   DriverSession session;
   TableAnswerer answerer(session, loaded.table);
   std::string failure;

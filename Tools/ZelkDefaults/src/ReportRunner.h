@@ -24,6 +24,7 @@ struct ReportOptions {
   std::string file;
   uint16_t skuId = 0;
   std::optional<std::string> product;  // UTF-8
+  std::optional<std::string> namesFile = std::nullopt;  // where to write the names file (FirmwareAnswers.h)
 };
 
 int RunReport(const ReportOptions &options, const FindingPolicy &policy, const OutputOptions &output, std::ostream &out,

@@ -21,6 +21,7 @@
 #include "TableChecker.h"
 #include "TableParser.h"
 #include "Utf16Text.h"
+#include "VerifyRunner.h"
 
 using namespace zelk::defaults;
 
@@ -32,6 +33,7 @@ constexpr const char *kExitCodes =
     "  query    0 every lookup succeeded, 1 a lookup did not (Not Found, ...), 2 failure\n"
     "  report   0 every answer succeeded, 1 an answer did not, 2 failure\n"
     "  diff     0 the same answers, 1 answers differ, 2 failure\n"
+    "  verify   0 the firmware agrees with the table, 1 an answer differs or a name was not asked, 2 failure\n"
     "  emit-c   0 written (--check: up to date), 1 with --check: a file differs or is missing, 2 failure\n"
     "A failure (2) is an unusable table (errors, or warnings with --werror), a bad argument, or a file that cannot\n"
     "be read or written. FILE may be - for standard input, and -o - is standard output.";
@@ -125,6 +127,8 @@ int Run(int argc, char **argv) {
   report->add_option("--sku", reportSku, "The system's SKU, decimal or 0x hexadecimal")->required();
   report->add_option("--product", reportOptions.product,
                      "Product name that the platform reports (without it, the platform reports none)");
+  report->add_option("--names-file", reportOptions.namesFile,
+                     "Also write every namespace and name of the table to this file, for ZelkDefaultsQuery.efi -f");
   AddCommonOptions(report, reportCommon, false);
 
   CLI::App *diff =
@@ -157,6 +161,21 @@ int Run(int argc, char **argv) {
   emit->add_flag("--quiet", emitCommon.quiet, "Print errors only: no warnings");
   emit->add_flag("--werror", emitCommon.werror, "Treat warnings as errors: generate nothing from a table with any");
   emit->add_option("--suppress", emitCommon.suppress, "Do not report warnings of this ID (repeatable)")
+      ->check(WarningIdCheck);
+
+  CLI::App *verify = app.add_subcommand(
+      "verify", "Hold the firmware's answers (ZelkDefaultsQuery.efi -f) to the table's, for the SKU and product that "
+                "the firmware reported.");
+  VerifyOptions verifyOptions;
+  CommonOptions verifyCommon;
+  verify->add_option("FILE", verifyOptions.file, "The YAML table file (- for standard input)")->required();
+  verify
+      ->add_option("ANSWERS", verifyOptions.answers,
+                   "The firmware's answer file, or a console log that holds it (- for standard input, if FILE is not)")
+      ->required();
+  verify->add_flag("--quiet", verifyCommon.quiet, "Print errors only: no warnings");
+  verify->add_flag("--werror", verifyCommon.werror, "Treat warnings as errors");
+  verify->add_option("--suppress", verifyCommon.suppress, "Do not report warnings of this ID (repeatable)")
       ->check(WarningIdCheck);
 
   // CLI11 would only say that a subcommand is required.
@@ -208,6 +227,13 @@ int Run(int argc, char **argv) {
       return kExitUnusable;
     }
     return RunDiff(diffOptions, PolicyOf(diffCommon), OutputOf(diffCommon), std::cout, std::cerr);
+  }
+  if (verify->parsed()) {
+    if (verifyOptions.file == kStandardStream && verifyOptions.answers == kStandardStream) {
+      std::cerr << "error: standard input can be read only once: give - for one of FILE and ANSWERS, not both\n";
+      return kExitUnusable;
+    }
+    return RunVerify(verifyOptions, PolicyOf(verifyCommon), verifyCommon.quiet, std::cout, std::cerr);
   }
   return RunEmitC(emitOptions, PolicyOf(emitCommon), emitCommon.quiet, std::cout, std::cerr);
 }

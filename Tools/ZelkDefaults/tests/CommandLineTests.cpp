@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"QueryHelp", {"query", "--help"}, 0, "--all-skus"},
         CommandCase{"EmitCHelp", {"emit-c", "--help"}, 0, "--hook"}, CommandCase{"NoSubcommand", {}, 2, "subcommand"},
         CommandCase{"UnknownSubcommand", {"lint", kSampleTable}, 2,
-                    "error: unknown command `lint`; the commands are check, query, report, diff, emit-c"},
+                    "error: unknown command `lint`; the commands are check, query, report, diff, emit-c, verify"},
         CommandCase{"DiffHelp", {"diff", "--help"}, 0, "(- for standard input, if A is not)"},
         CommandCase{"DiffOfStandardInputTwice", {"diff", "-", "-"}, 2, "standard input can be read only once"},
         CommandCase{"CheckClean", {"check", kSampleTable}, 0, ": no findings ("},
