@@ -78,9 +78,13 @@ bool IsSurrogate(uint32_t codePoint) { return codePoint >= 0xD800 && codePoint <
 // Characters that a terminal does not show as themselves: C0 and C1 controls,
 // DEL, and the bidirectional controls, which reorder what a reader sees.
 bool IsHiddenOnTerminal(uint32_t codePoint) {
-  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x061C ||
-         codePoint == 0x200E || codePoint == 0x200F || (codePoint >= 0x202A && codePoint <= 0x202E) ||
-         (codePoint >= 0x2066 && codePoint <= 0x2069);
+  // Controls, bidirectional controls, and the characters that take no width
+  // (soft hyphen, zero-width space and joiners, word joiner and invisible
+  // operators, byte order mark), which would make two names look the same.
+  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x00AD || codePoint == 0x061C ||
+         codePoint == 0x180E || (codePoint >= 0x200B && codePoint <= 0x200F) ||
+         (codePoint >= 0x202A && codePoint <= 0x202E) || (codePoint >= 0x2060 && codePoint <= 0x2069) ||
+         codePoint == 0xFEFF;
 }
 
 std::string Escape(const char *format, unsigned value) {

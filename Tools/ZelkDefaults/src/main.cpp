@@ -13,6 +13,7 @@
 
 #include "CEmitter.h"
 #include "DiffRunner.h"
+#include "EscapedErrorOutput.h"
 #include "FindingIds.h"
 #include "FindingOutput.h"
 #include "OutputFiles.h"
@@ -247,6 +248,7 @@ int main(int argc, char **argv) {
   // is a write error like every other.
   std::signal(SIGPIPE, SIG_IGN);
   StandardOutput standardOutput;
+  const EscapedErrorOutput escapedErrors;
   int status = kExitUnusable;
   try {
     status = Run(argc, argv);

@@ -123,7 +123,7 @@ TEST_P(TerminalTextTest, EscapesWhatATerminalHides) {
   }
   const ToolRun run = RunTool(arguments);
   EXPECT_NE(run.output.find(GetParam().holds), std::string::npos) << run.output;
-  for (const char *hidden : {"\xE2\x80\xAE", "\xC2\x85", "\xC2\x9B", "\x9B", "\x85", "\n.yaml"}) {
+  for (const char *hidden : {"\xE2\x80\xAE", "\xC2\x85", "\xC2\x9B", "\x9B", "\x85", "\n.yaml", "\x1B", "\xE2\x80\x8B"}) {
     EXPECT_EQ(run.output.find(hidden), std::string::npos) << run.output;
   }
 }
@@ -136,7 +136,24 @@ std::vector<TextCase> TextCases() {
       {"KeyQuotedByAFinding", "t.yaml", {"check", "@"}, "unknown key `a\\u202Eb\\u0085`",
        "sku-tables: []\n\"a\\u202Eb\\x85\": 1\n"},
       {"FileNameOfAFinding", "a\nb\xC2\x85\xE2\x80\xAE.yaml", {"check", "@"}, "a\\x0Ab\\u0085\\u202E.yaml:5:"},
-      {"FileNameOfADiff", "a\nb\xC2\x85.yaml", {"diff", "@", "@"}, "the tables give the same answers"}};
+      {"FileNameOfADiff", "a\nb\xC2\x85.yaml", {"diff", "@", "@"}, "the tables give the same answers"},
+      // Every message on standard error that quotes an argument or a name.
+      {"EmitCOutputIsTheTable", "t\x1B[31m\xE2\x80\xAE.c", {"emit-c", "@", "-o", "@"}, "t\\x1B[31m\\u202E.c"},
+      {"EmitCOutputCannotBeWritten", "t.yaml", {"emit-c", "@", "-o", "/nonexistent\x1B[2J/T.c"},
+       "/nonexistent\\x1B[2J/T.c"},
+      {"EmitCHookStem", "t.yaml", {"emit-c", "@", "--hook", "-o", "Bad\x1B[31m-Lib.c"}, "Bad\\x1B[31m-Lib"},
+      {"EmitCHeaderComment", "t.yaml", {"emit-c", "@", "--header-comment", "/nonexistent\x1B[31m"},
+       "/nonexistent\\x1B[31m"},
+      {"QuerySku", "t.yaml", {"query", "@", "--namespace", kNamespace, "--name", "Hidden", "--sku", "\x1B[31m"},
+       "`\\x1B[31m`"},
+      {"QuerySkuWithAZeroWidthSpace", "t.yaml",
+       {"query", "@", "--namespace", kNamespace, "--name", "Hidden", "--sku", "1\xE2\x80\x8B"}, "`1\\u200B`"},
+      {"QueryNamespace", "t.yaml", {"query", "@", "--namespace", "\x1B[31m", "--name", "Hidden", "--sku", "1"},
+       "\\x1B[31m"},
+      {"ReportSku", "t.yaml", {"report", "@", "--sku", "\x1B[31m"}, "`\\x1B[31m`"},
+      {"CheckFormat", "t.yaml", {"check", "@", "--format", "\x1B[31m"}, "\\x1B[31m"},
+      {"CheckSuppress", "t.yaml", {"check", "@", "--suppress", "\x1B[31m"}, "\\x1B[31m"},
+      {"UnknownCommand", "t.yaml", {"\x1B[31m", "@"}, "\\x1B[31m"}};
 #if !defined(MDEPKG_NDEBUG)
   // Only a driver that traces prints the value in its trace.
   cases.push_back(TextCase{"TraceOfTheValue", "t.yaml",
