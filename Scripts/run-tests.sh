@@ -20,8 +20,9 @@ require_packages "${ZELK_BUILD_PACKAGES[@]}" "${ZELK_FIRMWARE_PACKAGES[@]}"
 jobs=$(nproc)
 # The host suites run on MdePkg of the newer pinned EDK II release, and once
 # more (debug and release) on the older one, so that the driver's sources are
-# held to both.
-presets=(host-debug host-debug-bookworm host-release host-release-bookworm host-asan)
+# held to both; the driver's own suites once more with a fixed debug level
+# without DEBUG_ERROR.
+presets=(host-debug host-debug-bookworm host-release host-release-bookworm host-debug-fixed-level host-asan)
 total_passed=0
 total_failed=0
 status=0

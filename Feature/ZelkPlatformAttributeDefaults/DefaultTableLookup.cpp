@@ -12,18 +12,22 @@
 #include "ZelkPlatformAttributeDefaultsDxe.h"
 
 //
-// The search decides once whether its traces can print, instead of asking the
-// debug library at every trace line: per scanned attribute those calls cost
-// more than the scan itself. Measured with Scripts/run-benchmarks.sh (debug
-// build against release, per attribute compared): plain DEBUG is 1.7-1.8x with
-// the print switch off and 2.5-2.7x with verbose masked out; this switch keeps
-// both at 0.99-1.03x. Read once at the start, the switch also makes a lookup
-// trace all of its lines or none. A release build has no traces at all.
+// The search decides once whether its traces print, as DebugPrint () itself
+// decides it: the print switch, the fixed level (DebugPrintLevelEnabled (),
+// which the DEBUG () macro asks) and the platform's run-time level
+// (GetDebugPrintErrorLevel (), which DebugPrint () asks). Most platforms
+// leave the fixed level at 0xFFFFFFFF and mask DEBUG_VERBOSE at run time only,
+// so without the last test every lookup would call the debug library for each
+// line and copy each value for a line that prints nothing. Read once at the
+// start, the decision also makes a lookup trace all of its lines or none. A
+// release build has no traces at all. Docs/Figures.md has the costs.
 //
 #if defined (MDEPKG_NDEBUG)
 #define LOOKUP_TRACES_ENABLED()  FALSE
 #else
-#define LOOKUP_TRACES_ENABLED()  (DebugPrintEnabled () && DebugPrintLevelEnabled (DEBUG_VERBOSE))
+#define LOOKUP_TRACES_ENABLED()                                         \
+  (DebugPrintEnabled () && DebugPrintLevelEnabled (DEBUG_VERBOSE) &&    \
+   ((GetDebugPrintErrorLevel () & DEBUG_VERBOSE) != 0))
 #endif
 
 #define LOOKUP_TRACE(TraceSteps, Expression)  \
@@ -103,21 +107,29 @@ TraceValue (
   IN UINT16        ValueSize
   )
 {
-  CHAR16  Text[VALUE_TRACE_CHARACTERS + 1];
+  CHAR16        Text[VALUE_TRACE_CHARACTERS + 1];
+  CONST CHAR16  *Shown;
 
   //
   // The copy is made outside DEBUG ()'s arguments: older MdePkg releases
   // (2022.11 among them) drop those under MDEPKG_NDEBUG, which would leave the
   // copy unused. Callers call this only where the trace prints, so a release
   // build, whose lookup traces nothing, drops the call and the copy with it.
+  // A malformed table's NULL value goes to the print library as it is, which
+  // prints it as it prints every NULL %s.
   //
-  ValueTraceText (Value, ValueSize, Text);
-  DEBUG ((DEBUG_VERBOSE, Format, Name, Text));
+  Shown = NULL;
+  if (Value != NULL) {
+    Shown = ValueTraceText (Value, ValueSize, Text);
+  }
+
+  DEBUG ((DEBUG_VERBOSE, Format, Name, Shown));
   //
-  // Those releases leave Format and Name unused as well.
+  // Those releases leave Format, Name and Shown unused as well.
   //
   (VOID)Format;
   (VOID)Name;
+  (VOID)Shown;
 }
 
 /**
@@ -150,9 +162,10 @@ SkuTableApplies (
 
 /**
   Tell whether two UTF-16 names are equal, case-sensitively: StrCmp () == 0
-  without a library call per attribute record. With BaseLib's StrCmp the scan
-  costs 3.0 ns per attribute against 1.8 ns (release, Scripts/run-benchmarks.sh),
-  1.6-1.7x the plain reference scan instead of 0.97-0.98x.
+  without a library call per attribute record (BaseLib's StrCmp costs more per
+  record than the rest of the scan; Docs/Figures.md has the figures). Unlike
+  StrCmp, it asserts nothing in DEBUG, so a table name at an odd address is
+  compared like any other.
 
   @param[in] Name           A record's name.
   @param[in] AttributeName  The requested name.

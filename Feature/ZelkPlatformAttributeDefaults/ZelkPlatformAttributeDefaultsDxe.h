@@ -26,6 +26,7 @@ extern "C" {
 #include <Library/BaseMemoryLib.h>
 #include <Library/BuiltInPlatformDefaultTableLib.h>
 #include <Library/DebugLib.h>
+#include <Library/DebugPrintErrorLevelLib.h>
 #include <Library/MemoryAllocationLib.h>
 #include <Library/UefiBootServicesTableLib.h>
 #include <Protocol/ZelkPlatformDefaultAttribute.h>

@@ -37,9 +37,13 @@ extern volatile UINT32  _gPcd_BinaryPatch_PcdDebugPrintErrorLevel;
 #define _PCD_SET_MODE_32_PcdDebugPrintErrorLevel(Value)  (_gPcd_BinaryPatch_PcdDebugPrintErrorLevel = (Value))
 
 //
-// Fixed at build, MdePkg.dec's defaults.
+// Fixed at build, MdePkg.dec's defaults; a host configuration may fix another
+// debug level (ZELK_HOST_FIXED_DEBUG_PRINT_ERROR_LEVEL, CMakeLists.txt).
 //
-#define _PCD_VALUE_PcdFixedDebugPrintErrorLevel           0xFFFFFFFFU
+#ifndef ZELK_HOST_FIXED_DEBUG_PRINT_ERROR_LEVEL
+#define ZELK_HOST_FIXED_DEBUG_PRINT_ERROR_LEVEL  0xFFFFFFFFU
+#endif
+#define _PCD_VALUE_PcdFixedDebugPrintErrorLevel           ZELK_HOST_FIXED_DEBUG_PRINT_ERROR_LEVEL
 #define _PCD_GET_MODE_32_PcdFixedDebugPrintErrorLevel     _PCD_VALUE_PcdFixedDebugPrintErrorLevel
 #define _PCD_VALUE_PcdDebugClearMemoryValue               0xAFU
 #define _PCD_GET_MODE_8_PcdDebugClearMemoryValue          _PCD_VALUE_PcdDebugClearMemoryValue

@@ -3,6 +3,8 @@
 
 #include "DriverHarness.h"
 
+#include "ExpectedTraces.h"
+
 #include <cstdint>
 
 extern "C" {
@@ -114,11 +116,33 @@ std::vector<std::string> DriverTest::Traces() const { return zelk::host::DebugTe
 
 void DriverTest::ClearTraces() const { zelk::host::ClearDebugMessages(); }
 
+UINTN TraceLevelOf(const std::string &line) {
+  static const std::string kListHitEnd = " in Default Override List\n";
+  bool listHit = line.size() >= kListHitEnd.size() &&
+                 line.compare(line.size() - kListHitEnd.size(), kListHitEnd.size(), kListHitEnd) == 0;
+  if (listHit || line == trace::Overriding() || line == trace::BuiltInTableReplaced()) {
+    return DEBUG_ERROR;
+  }
+  return DEBUG_VERBOSE;
+}
+
 void DriverTest::ExpectTraces(const std::vector<std::string> &expected) const {
-  if (kTracesEnabled) {
-    EXPECT_EQ(Traces(), expected);
-  } else {
+  if (!kTracesEnabled) {
     EXPECT_TRUE(Traces().empty());
+    return;
+  }
+  // DEBUG () prints no line whose level the build's fixed level leaves out.
+  std::vector<std::string> printed;
+  for (const std::string &line : expected) {
+    if (DebugPrintLevelEnabled(TraceLevelOf(line))) {
+      printed.push_back(line);
+    }
+  }
+  std::vector<std::string> traces = Traces();
+  EXPECT_EQ(traces, printed);
+  const std::vector<zelk::host::DebugMessage> &messages = zelk::host::DebugMessages();
+  for (size_t i = 0; i < messages.size(); ++i) {
+    EXPECT_EQ(messages[i].level, TraceLevelOf(traces[i])) << traces[i];
   }
 }
 

@@ -74,8 +74,10 @@ class DriverTest : public ::testing::Test {
   // The traces since the last ClearTraces, line ends as the driver wrote them.
   std::vector<std::string> Traces() const;
   void ClearTraces() const;
-  // Compares the traces exactly in the debug configuration; in the release
-  // configuration there must be none at all.
+  // Compares the traces exactly in the debug configuration, each at its
+  // level, less the lines whose level the build's fixed level
+  // (PcdFixedDebugPrintErrorLevel) leaves out; in the release configuration
+  // there must be none at all.
   void ExpectTraces(const std::vector<std::string> &expected) const;
 
   zelk::host::FakeBootServices fake_;
@@ -86,6 +88,10 @@ class DriverTest : public ::testing::Test {
 
   EFI_HANDLE imageHandle_ = nullptr;
 };
+
+// The level at which the driver traces a line: DEBUG_ERROR for the override
+// hits and the built-in table's replacement, DEBUG_VERBOSE for every other.
+UINTN TraceLevelOf(const std::string &line);
 
 // The namespace GUIDs that tests use, and their trace text.
 extern const EFI_GUID kNamespaceA;

@@ -52,10 +52,8 @@ TEST_F(ImmediatePathTest, ProviderMayStillReplaceTheBuiltInTable) {
   ClearTraces();
   ASSERT_EQ(Register(replacement.Table()), EFI_SUCCESS);
   // A platform that links a table and loads a provider too sees it in the log.
+  // At DEBUG_ERROR (ExpectTraces checks the level).
   ExpectTraces({t::BuiltInTableReplaced()});
-  if (kTracesEnabled) {
-    EXPECT_EQ(zelk::host::DebugMessages().front().level, static_cast<UINTN>(DEBUG_ERROR));
-  }
   EXPECT_EQ(Ask(&kNamespaceA, W(u"Mode")).Text(), u"Provided");
   // A signal of the group finds no event of ours.
   ClearTraces();

@@ -74,13 +74,11 @@ TEST_P(OverrideTest, ListedProductGetsEnabledWithoutConsultingTheTable) {
   EXPECT_EQ(answer.size, 16);
   EXPECT_EQ(answer.Text(), u"Enabled");
   EXPECT_TRUE(answer.valueFromPool);
+  // The two hits at DEBUG_ERROR, the others at DEBUG_VERBOSE (ExpectTraces
+  // checks each line's level, and leaves out what the fixed level masks).
   ExpectTraces({t::Request(), t::ProductName(GetParam()), t::InOverrideList(GetParam()), t::Overriding()});
-  if (kTracesEnabled) {
-    std::vector<UINTN> levels;
-    for (const auto &message : zelk::host::DebugMessages()) {
-      levels.push_back(message.level);
-    }
-    EXPECT_EQ(levels, (std::vector<UINTN>{DEBUG_VERBOSE, DEBUG_VERBOSE, DEBUG_ERROR, DEBUG_ERROR}));
+  if (kTracesEnabled && DebugPrintLevelEnabled(DEBUG_ERROR)) {
+    EXPECT_EQ(zelk::host::DebugMessages().back().level, static_cast<UINTN>(DEBUG_ERROR));
   }
 }
 
@@ -139,7 +137,8 @@ TEST_P(OverrideTraceSwitchTest, OverrideTracesOnlyWhereTheSwitchesAllowIt) {
   EXPECT_EQ(Ask(&kNamespaceA, W(u"CECriticalSEL")).Text(), u"Enabled");
 
   std::vector<std::string> expected;
-  if (kTracesEnabled && GetParam().traced) {
+  // A fixed level without DEBUG_ERROR masks them whatever the run-time level.
+  if (kTracesEnabled && GetParam().traced && DebugPrintLevelEnabled(DEBUG_ERROR)) {
     expected = {t::InOverrideList("Ondrix shelf K21 B"), t::Overriding()};
   }
   EXPECT_EQ(Traces(), expected);

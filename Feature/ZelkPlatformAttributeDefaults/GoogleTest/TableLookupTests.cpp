@@ -423,6 +423,10 @@ TEST_F(LookupTraceLevelTest, EveryTraceOfASearchIsVerbose) {
   }
 }
 
+// OvmfPkg's PcdDebugPrintErrorLevel: errors, warnings, loads, information
+// and more, not DEBUG_VERBOSE.
+constexpr UINTN kOvmfDebugLevel = 0x8000004F;
+
 struct LevelMaskCase {
   const char *what;
   UINTN levelMask;
@@ -447,6 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
     PlatformLevels, LookupTraceLevelMaskTest,
     ::testing::Values(LevelMaskCase{"VerboseOnly", DEBUG_VERBOSE, true},
                       LevelMaskCase{"VerboseErrorInfo", DEBUG_VERBOSE | DEBUG_ERROR | DEBUG_INFO, true},
+                      LevelMaskCase{"OvmfPkgLevels", kOvmfDebugLevel, false},
                       LevelMaskCase{"ErrorOnly", DEBUG_ERROR, false},
                       LevelMaskCase{"ErrorAndInfo", DEBUG_ERROR | DEBUG_INFO, false},
                       LevelMaskCase{"None", 0, false}),
@@ -456,6 +461,58 @@ TEST_F(LookupTraceLevelTest, PrintSwitchOffSilencesTheSearch) {
   zelk::host::SetDebugPropertyMask(DEBUG_PROPERTY_DEBUG_ASSERT_ENABLED);
   ASSERT_EQ(AskForMode().Text(), u"Auto");
   EXPECT_TRUE(Traces().empty());
+}
+
+// ---- Values that a search which prints nothing never reads ----
+
+// A malformed table whose first record's value cannot be read: NULL, or the
+// first byte of an inaccessible page. The search for the second record
+// passes over it.
+struct UnreadableValueCase {
+  const char *what;
+  bool null;
+};
+
+class UnreadableValueTest : public DriverTest, public ::testing::WithParamInterface<UnreadableValueCase> {
+ protected:
+  Answer AskPastTheBrokenRecord() {
+    PLATFORM_DEFAULT_ATTRIBUTE attributes[] = {{W(u"Broken"), GetParam().null ? nullptr : guarded_.Data(), 8},
+                                               {W(u"Mode"), W(u"Auto"), 10}};
+    PLATFORM_DEFAULT_SKU_TABLE skuTable = {SKU_MATCH_ALL, 0, &kNamespaceA, 2, attributes};
+    PLATFORM_DEFAULT_ATTRIBUTE_TABLE table = {PLATFORM_DEFAULT_TABLE_VERSION, 1, &skuTable};
+    return AskTable(&table, &kNamespaceA, 0, W(u"Mode"));
+  }
+
+  GuardedValue guarded_{{}};
+};
+
+// The platform's run-time level masks DEBUG_VERBOSE while the fixed level
+// lets it through, as on OvmfPkg: no line prints, so no value is copied for
+// one. A search that decided by another level than the one its lines print
+// at would read the value here, and fault.
+TEST_P(UnreadableValueTest, IsNotReadWhenTheRunTimeLevelMasksVerbose) {
+  zelk::host::SetDebugLevelMask(kOvmfDebugLevel);
+  EXPECT_EQ(AskPastTheBrokenRecord().Text(), u"Auto");
+  EXPECT_TRUE(Traces().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, UnreadableValueTest,
+                         ::testing::Values(UnreadableValueCase{"Null", true},
+                                           UnreadableValueCase{"InaccessiblePage", false}),
+                         [](const auto &info) { return std::string(info.param.what); });
+
+// With verbose on, a NULL value prints as MdePkg's print library prints any
+// NULL %s.
+TEST_F(LookupTraceLevelTest, NullValueIsTracedAsThePrintLibraryShowsANullString) {
+  PLATFORM_DEFAULT_ATTRIBUTE attributes[] = {{W(u"Broken"), nullptr, 8}, {W(u"Mode"), W(u"Auto"), 10}};
+  PLATFORM_DEFAULT_SKU_TABLE skuTable = {SKU_MATCH_ALL, 0, &kNamespaceA, 2, attributes};
+  PLATFORM_DEFAULT_ATTRIBUTE_TABLE table = {PLATFORM_DEFAULT_TABLE_VERSION, 1, &skuTable};
+
+  EXPECT_EQ(AskTable(&table, &kNamespaceA, 4, W(u"Mode")).Text(), u"Auto");
+
+  ExpectTraces({t::LookupEntered(), t::Searching("Mode", 4, kNamespaceA), t::SkuTable(SKU_MATCH_ALL, 0, kNamespaceA),
+                t::StartChecking(0), t::Attribute("Broken", "<null string>"), t::NextAttribute(),
+                t::Attribute("Mode", "Auto"), t::Found("Mode", "Auto"), t::LookupExit("Success")});
 }
 
 }  // namespace
