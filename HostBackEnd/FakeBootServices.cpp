@@ -45,6 +45,7 @@ const char *ServiceName(Service service) {
     case Service::InstallProtocolInterface: return "InstallProtocolInterface";
     case Service::UninstallProtocolInterface: return "UninstallProtocolInterface";
     case Service::HandleProtocol: return "HandleProtocol";
+    case Service::RegisterProtocolNotify: return "RegisterProtocolNotify";
     case Service::LocateProtocol: return "LocateProtocol";
     case Service::InstallMultipleProtocolInterfaces: return "InstallMultipleProtocolInterfaces";
     case Service::UninstallMultipleProtocolInterfaces: return "UninstallMultipleProtocolInterfaces";

@@ -26,7 +26,16 @@
 // - Any member of a group, whatever its type, signals the whole group; the
 //   group's EVT_NOTIFY_SIGNAL events are the ones that get notified. Events of
 //   type EVT_SIGNAL_EXIT_BOOT_SERVICES join no group (ExitBootServices is
-//   not implemented), and LocateProtocol ignores its Registration argument.
+//   not implemented).
+// - RegisterProtocolNotify behaves as the DXE core's: every installation of
+//   the protocol signals the registered event, under TPL_NOTIFY, so that a
+//   TPL_CALLBACK notification runs when the TPL drops back (before
+//   InstallProtocolInterface or InstallMultipleProtocolInterfaces returns, when
+//   they were called below TPL_CALLBACK); LocateProtocol with the
+//   registration key hands out each interface installed for it once, in
+//   installation order, starting with the first one still installed, and
+//   EFI_NOT_FOUND when there is no newer one. Closing the event ends the
+//   registration.
 // - Pool buffers are real heap memory filled with 0xAF. A freed buffer is kept
 //   (filled with 0xDF) until Reset, so a double free is always recognised and a
 //   read after free sees garbage. A single allocation beyond 1 GiB fails with
@@ -65,6 +74,7 @@ enum class Service {
   InstallProtocolInterface,
   UninstallProtocolInterface,
   HandleProtocol,
+  RegisterProtocolNotify,
   LocateProtocol,
   InstallMultipleProtocolInterfaces,
   UninstallMultipleProtocolInterfaces,

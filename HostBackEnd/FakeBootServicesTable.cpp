@@ -204,7 +204,26 @@ EFI_STATUS EFIAPI FakeCloseEvent(IN EFI_EVENT Event) {
   if (auto failure = state.calls.Record(Service::CloseEvent)) {
     return *failure;
   }
-  return state.events.Close(Event);
+  EFI_STATUS status = state.events.Close(Event);
+  if (!EFI_ERROR(status)) {
+    state.protocols.Unregister(Event);
+  }
+  return status;
+}
+
+// Installations run at TPL_NOTIFY, as the DXE core holds its protocol
+// database lock: the events registered for what they install are signalled
+// there, and their notifications run when the TPL drops back.
+template <typename Install>
+EFI_STATUS InstallAtNotify(Install install) {
+  auto &state = LiveFakeState();
+  EFI_TPL oldTpl = state.events.Raise(TPL_NOTIFY);
+  EFI_STATUS status = install();
+  for (EFI_EVENT event : state.protocols.TakeNotifications()) {
+    state.events.Signal(event);
+  }
+  state.events.Restore(oldTpl);
+  return status;
 }
 
 EFI_STATUS EFIAPI FakeInstallProtocolInterface(IN OUT EFI_HANDLE *Handle, IN EFI_GUID *Protocol,
@@ -218,7 +237,7 @@ EFI_STATUS EFIAPI FakeInstallProtocolInterface(IN OUT EFI_HANDLE *Handle, IN EFI
   UINT32 rawType;
   static_assert(sizeof(rawType) == sizeof(InterfaceType), "EFI_INTERFACE_TYPE is 32 bits wide");
   std::memcpy(&rawType, &InterfaceType, sizeof(rawType));
-  return state.protocols.Install(Handle, Protocol, rawType, Interface);
+  return InstallAtNotify([&] { return state.protocols.Install(Handle, Protocol, rawType, Interface); });
 }
 
 EFI_STATUS EFIAPI FakeUninstallProtocolInterface(IN EFI_HANDLE Handle, IN EFI_GUID *Protocol, IN VOID *Interface) {
@@ -240,10 +259,22 @@ EFI_STATUS EFIAPI FakeHandleProtocol(IN EFI_HANDLE Handle, IN EFI_GUID *Protocol
   return state.protocols.Get(Handle, Protocol, Interface);
 }
 
-// Registration keys come from RegisterProtocolNotify, which the fake does not
-// implement; the key is ignored.
+// The DXE core checks neither the event nor, later, the key; the fake
+// rejects a stale or foreign one, as it does every token.
+EFI_STATUS EFIAPI FakeRegisterProtocolNotify(IN EFI_GUID *Protocol, IN EFI_EVENT Event, OUT VOID **Registration) {
+  auto &state = LiveFakeState();
+  if (auto failure = state.calls.Record(Service::RegisterProtocolNotify)) {
+    return *failure;
+  }
+  if (Protocol == nullptr || Registration == nullptr || !state.events.Exists(Event)) {
+    return EFI_INVALID_PARAMETER;
+  }
+  *Registration = state.protocols.Register(*Protocol, Event);
+  return EFI_SUCCESS;
+}
+
+// With a registration key, Protocol is not read (as in the DXE core).
 EFI_STATUS EFIAPI FakeLocateProtocol(IN EFI_GUID *Protocol, IN VOID *Registration, OUT VOID **Interface) {
-  (void)Registration;
   auto &state = LiveFakeState();
   if (auto failure = state.calls.Record(Service::LocateProtocol)) {
     if (Interface != nullptr) {
@@ -251,7 +282,13 @@ EFI_STATUS EFIAPI FakeLocateProtocol(IN EFI_GUID *Protocol, IN VOID *Registratio
     }
     return *failure;
   }
-  return state.protocols.Locate(Protocol, Interface);
+  if (Registration == nullptr) {
+    return state.protocols.Locate(Protocol, Interface);
+  }
+  if (Interface == nullptr || !state.protocols.IsRegistration(Registration)) {
+    return EFI_INVALID_PARAMETER;
+  }
+  return state.protocols.LocateNext(Registration, Interface);
 }
 
 EFI_STATUS EFIAPI FakeInstallMultipleProtocolInterfaces(IN OUT EFI_HANDLE *Handle, ...) {
@@ -265,11 +302,9 @@ EFI_STATUS EFIAPI FakeInstallMultipleProtocolInterfaces(IN OUT EFI_HANDLE *Handl
     return *failure;
   }
   // Firmware installs the whole list at TPL_NOTIFY; notifications that come
-  // due meanwhile run when the TPL drops again.
-  EFI_TPL oldTpl = state.events.Raise(TPL_NOTIFY);
-  EFI_STATUS status = state.protocols.InstallMultiple(Handle, pairs);
-  state.events.Restore(oldTpl);
-  return status;
+  // due meanwhile (also for a pair that a later failure takes back) run when
+  // the TPL drops again.
+  return InstallAtNotify([&] { return state.protocols.InstallMultiple(Handle, pairs); });
 }
 
 EFI_STATUS EFIAPI FakeUninstallMultipleProtocolInterfaces(IN EFI_HANDLE Handle, ...) {
@@ -357,7 +392,7 @@ void FillTables(EFI_BOOT_SERVICES &bs, EFI_RUNTIME_SERVICES &rt, EFI_SYSTEM_TABL
   bs.UninstallProtocolInterface = FakeUninstallProtocolInterface;
   bs.HandleProtocol = FakeHandleProtocol;
   ZELK_UNSUPPORTED_BOOT_SERVICE(bs, Reserved);
-  ZELK_UNSUPPORTED_BOOT_SERVICE(bs, RegisterProtocolNotify);
+  bs.RegisterProtocolNotify = FakeRegisterProtocolNotify;
   ZELK_UNSUPPORTED_BOOT_SERVICE(bs, LocateHandle);
   ZELK_UNSUPPORTED_BOOT_SERVICE(bs, LocateDevicePath);
   ZELK_UNSUPPORTED_BOOT_SERVICE(bs, InstallConfigurationTable);

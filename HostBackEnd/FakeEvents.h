@@ -32,6 +32,7 @@ class EventDispatcher {
   const std::vector<TplFault> &Faults() const { return faults_; }
 
   size_t OpenCount() const { return events_.size(); }
+  bool Exists(EFI_EVENT event) const { return events_.count(event) != 0; }
   size_t NotifySignalMembersOf(const EFI_GUID &group) const;
   void Clear();
 

@@ -44,6 +44,11 @@ EFI_STATUS ProtocolDatabase::Install(EFI_HANDLE *handle, const EFI_GUID *guid, U
     *handle = NewToken(TokenKind::Handle);
   }
   handles_[*handle].push_back({*guid, interface, nextOrder_++});
+  for (const auto &[key, registration] : registrations_) {
+    if (registration.guid == *guid) {
+      notifications_.push_back(registration.event);
+    }
+  }
   return EFI_SUCCESS;
 }
 
@@ -154,6 +159,45 @@ EFI_STATUS ProtocolDatabase::UninstallMultiple(EFI_HANDLE handle, const std::vec
   return EFI_SUCCESS;
 }
 
+void *ProtocolDatabase::Register(const EFI_GUID &guid, EFI_EVENT event) {
+  void *key = NewToken(TokenKind::Registration);
+  registrations_[key] = {guid, event, std::nullopt};
+  return key;
+}
+
+EFI_STATUS ProtocolDatabase::LocateNext(void *key, void **interface) {
+  *interface = nullptr;
+  Registration &registration = registrations_.at(key);
+  // The interface installed next after the last one handed out, wherever it is.
+  const Installed *next = nullptr;
+  for (const auto &[handle, protocols] : handles_) {
+    for (const Installed &entry : protocols) {
+      bool newer = !registration.position.has_value() || entry.order > *registration.position;
+      if (entry.guid == registration.guid && newer && (next == nullptr || entry.order < next->order)) {
+        next = &entry;
+      }
+    }
+  }
+  if (next == nullptr) {
+    return EFI_NOT_FOUND;
+  }
+  registration.position = next->order;
+  *interface = next->interface;
+  return EFI_SUCCESS;
+}
+
+void ProtocolDatabase::Unregister(EFI_EVENT event) {
+  for (auto it = registrations_.begin(); it != registrations_.end();) {
+    it = it->second.event == event ? registrations_.erase(it) : std::next(it);
+  }
+}
+
+std::vector<EFI_EVENT> ProtocolDatabase::TakeNotifications() {
+  std::vector<EFI_EVENT> taken;
+  taken.swap(notifications_);
+  return taken;
+}
+
 EFI_HANDLE ProtocolDatabase::CreateImageHandle() {
   EFI_HANDLE handle = nullptr;
   Install(&handle, &kImageHandleMarkerGuid, EFI_NATIVE_INTERFACE, &imageHandleMarkerInterface);
@@ -202,6 +246,8 @@ std::vector<EFI_HANDLE> ProtocolDatabase::HandlesWithVisible(const EFI_GUID &gui
 void ProtocolDatabase::Clear() {
   handles_.clear();
   nextOrder_ = 0;
+  registrations_.clear();
+  notifications_.clear();
 }
 
 }  // namespace zelk::host::fake

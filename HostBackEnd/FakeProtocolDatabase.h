@@ -11,6 +11,7 @@ extern "C" {
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace zelk::host::fake {
@@ -33,6 +34,16 @@ class ProtocolDatabase {
   EFI_STATUS InstallMultiple(EFI_HANDLE *handle, const std::vector<ProtocolPair> &pairs);
   EFI_STATUS UninstallMultiple(EFI_HANDLE handle, const std::vector<ProtocolPair> &pairs);
 
+  // RegisterProtocolNotify's registrations. Every installation queues the
+  // events registered for its protocol; TakeNotifications() hands them to
+  // the caller, which signals them.
+  void *Register(const EFI_GUID &guid, EFI_EVENT event);
+  // The next interface of a registration, as LocateProtocol with its key.
+  EFI_STATUS LocateNext(void *registration, void **interface);
+  bool IsRegistration(void *registration) const { return registrations_.count(registration) != 0; }
+  void Unregister(EFI_EVENT event);
+  std::vector<EFI_EVENT> TakeNotifications();
+
   EFI_HANDLE CreateImageHandle();
   bool Exists(EFI_HANDLE handle) const { return handles_.count(handle) != 0; }
   std::vector<EFI_HANDLE> Handles() const;
@@ -52,9 +63,18 @@ class ProtocolDatabase {
   static const Installed *Find(const Protocols &protocols, const EFI_GUID &guid);
   const Protocols *ProtocolsOf(EFI_HANDLE handle) const;
 
+  struct Registration {
+    EFI_GUID guid;
+    EFI_EVENT event;
+    // The order of the last interface handed out; none before the first.
+    std::optional<std::uint64_t> position;
+  };
+
   // Tokens only grow, so the key order is the creation order.
   std::map<EFI_HANDLE, Protocols> handles_;
   std::uint64_t nextOrder_ = 0;
+  std::map<void *, Registration> registrations_;
+  std::vector<EFI_EVENT> notifications_;
 };
 
 }  // namespace zelk::host::fake

@@ -15,6 +15,7 @@ namespace zelk::host::fake {
 enum class TokenKind : std::uintptr_t {
   Handle = 0x0000F0A000000000,
   Event = 0x0000F0E000000000,
+  Registration = 0x0000F0B000000000,
 };
 
 inline void *NewToken(TokenKind kind) {
