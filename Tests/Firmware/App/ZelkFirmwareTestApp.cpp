@@ -32,7 +32,9 @@ STATIC CONST TEST_SCENARIO  mScenarios[] = {
   { "event-path-failures",     RunEventPathFailureScenario     },
   { "immediate-path-failures", RunImmediatePathFailureScenario },
   { "unusable-platform-info",  RunUnusablePlatformInfoScenario },
-  { "sample-provider",         RunSampleProviderScenario       }
+  { "sample-provider",         RunSampleProviderScenario       },
+  { "immediate-path-notify",   RunImmediatePathNotifyScenario  },
+  { "event-path-notify",       RunEventPathNotifyScenario      }
 };
 
 /**

@@ -564,3 +564,13 @@ VOID
 RunSampleProviderScenario (
   VOID
   );
+
+VOID
+RunImmediatePathNotifyScenario (
+  VOID
+  );
+
+VOID
+RunEventPathNotifyScenario (
+  VOID
+  );
