@@ -139,9 +139,12 @@ InstallRegistrationProtocol (
 /**
   Withdraw the lookup protocol from the instance's handle, as a failed entry
   must before the firmware unloads the image that holds the interface.
+
+  @retval EFI_SUCCESS  The lookup protocol is not installed (any more).
+  @return The status of the uninstallation that failed.
 **/
 STATIC
-VOID
+EFI_STATUS
 UninstallLookupProtocol (
   VOID
   )
@@ -149,7 +152,7 @@ UninstallLookupProtocol (
   EFI_STATUS  Status;
 
   if (mPlatformAttributeDefaultsInstance.Handle == NULL) {
-    return;
+    return EFI_SUCCESS;
   }
 
   Status = gBS->UninstallMultipleProtocolInterfaces (
@@ -161,6 +164,8 @@ UninstallLookupProtocol (
   if (!EFI_ERROR (Status)) {
     mPlatformAttributeDefaultsInstance.Handle = NULL;
   }
+
+  return Status;
 }
 
 /**
@@ -168,7 +173,10 @@ UninstallLookupProtocol (
 
   @param[in] Table  The built-in table.
 
-  @return The status of the registration protocol's installation.
+  @retval EFI_SUCCESS  The registration protocol is installed, or its
+                       installation failed and the lookup protocol could not
+                       be withdrawn (the image must stay).
+  @return The failed status of the registration protocol's installation.
 **/
 STATIC
 EFI_STATUS
@@ -192,10 +200,13 @@ PublishWithBuiltInTable (
 
   //
   // A failed entry unloads the image: withdraw the lookup interface, which
-  // lives in the image, before the firmware frees it.
+  // lives in the image, before the firmware frees it. When it cannot be
+  // withdrawn, the image must stay for the interface's sake: the entry
+  // succeeds, serving the built-in table without the registration protocol
+  // (the trace above shows the failed install).
   //
-  if (EFI_ERROR (Status)) {
-    UninstallLookupProtocol ();
+  if (EFI_ERROR (Status) && EFI_ERROR (UninstallLookupProtocol ())) {
+    return EFI_SUCCESS;
   }
 
   return Status;
@@ -205,8 +216,11 @@ PublishWithBuiltInTable (
   Publish the registration protocol now and arm the publish event group for
   the lookup protocol.
 
+  @retval EFI_SUCCESS       The registration protocol is installed, or its
+                            installation failed and the publish event could
+                            not be closed (the image must stay).
   @retval EFI_DEVICE_ERROR  The publish event could not be created.
-  @return The status of the registration protocol's installation otherwise.
+  @return The failed status of the registration protocol's installation.
 **/
 STATIC
 EFI_STATUS
@@ -241,9 +255,12 @@ PublishOnSignal (
   Status = InstallRegistrationProtocol ();
   //
   // A failed entry unloads the image: the event's notification lives in it.
+  // When the event cannot be closed, the image must stay for the
+  // notification's sake: the entry succeeds, and the signal still publishes
+  // the lookup protocol, without the registration protocol.
   //
-  if (EFI_ERROR (Status)) {
-    gBS->CloseEvent (PublishEvent);
+  if (EFI_ERROR (Status) && EFI_ERROR (gBS->CloseEvent (PublishEvent))) {
+    return EFI_SUCCESS;
   }
 
   return Status;
@@ -257,7 +274,9 @@ PublishOnSignal (
   @param[in] ImageHandle  Not used.
   @param[in] SystemTable  Not used.
 
-  @retval EFI_SUCCESS       The driver stays resident.
+  @retval EFI_SUCCESS       The driver stays resident (also when the registration
+                            protocol failed to install and what was published
+                            before it could not be taken back).
   @retval EFI_DEVICE_ERROR  The publish event could not be created.
   @retval Others            The registration protocol could not be installed.
 **/

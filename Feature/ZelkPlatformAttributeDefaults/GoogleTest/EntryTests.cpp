@@ -221,6 +221,20 @@ TEST_F(EntryTest, FailedRegistrationInstallReturnsItsStatusAndClosesTheEvent) {
   EXPECT_TRUE(fake_.HandlesWith(gZelkPlatformDefaultAttributeProtocolGuid).empty());
 }
 
+// The event's notification lives in the image: an event that cannot be
+// closed keeps the image resident, and its signal still publishes.
+TEST_F(EntryTest, FailedRegistrationInstallWithAnEventThatCannotBeClosedStaysResident) {
+  fake_.FailNthCall(Service::InstallMultipleProtocolInterfaces, 1, EFI_OUT_OF_RESOURCES);
+  fake_.FailNthCall(Service::CloseEvent, 1, EFI_INVALID_PARAMETER);
+  EXPECT_EQ(LoadDriver(), EFI_SUCCESS);
+  EXPECT_TRUE(fake_.HandlesWith(gZelkPlatformDefaultTableRegistrationProtocolGuid).empty());
+  EXPECT_EQ(fake_.EventsInGroup(gZelkPlatformDefaultAttributePublishEventGuid), 1u);
+  ClearTraces();
+  EXPECT_EQ(SignalPublish(), EFI_SUCCESS);
+  ExpectTraces({t::DelayedInstall("Success")});
+  EXPECT_EQ(Ask(&kNamespaceA, W(u"Mode")).status, EFI_NOT_FOUND);
+}
+
 TEST_F(EntryTest, FailedLookupInstallIsTracedClosesTheEventAndKeepsRegistration) {
   ASSERT_EQ(LoadDriver(), EFI_SUCCESS);
   ClearTraces();

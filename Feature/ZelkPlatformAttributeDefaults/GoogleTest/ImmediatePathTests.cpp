@@ -164,6 +164,21 @@ TEST_F(ImmediatePathTest, FailedRegistrationInstallWithdrawsTheLookupProtocol) {
   ExpectTraces({t::Loading(), t::DelayedInstall("Success"), t::ProtocolInstall("Out of Resources")});
 }
 
+// The lookup interface lives in the image: when it cannot be withdrawn, the
+// image stays resident and serves the built-in table, without the
+// registration protocol.
+TEST_F(ImmediatePathTest, FailedRegistrationInstallWithALookupProtocolThatCannotBeWithdrawnStaysResident) {
+  fake_.FailNthCall(Service::InstallMultipleProtocolInterfaces, 2, EFI_OUT_OF_RESOURCES);
+  fake_.FailNthCall(Service::UninstallMultipleProtocolInterfaces, 1, EFI_ACCESS_DENIED);
+
+  EXPECT_EQ(LoadDriver(), EFI_SUCCESS);
+
+  EXPECT_EQ(fake_.HandlesWith(gZelkPlatformDefaultAttributeProtocolGuid).size(), 1u);
+  EXPECT_TRUE(fake_.HandlesWith(gZelkPlatformDefaultTableRegistrationProtocolGuid).empty());
+  ExpectTraces({t::Loading(), t::DelayedInstall("Success"), t::ProtocolInstall("Out of Resources")});
+  EXPECT_EQ(Ask(&kNamespaceA, W(u"Mode")).Text(), u"BuiltIn");
+}
+
 TEST_F(ImmediatePathTest, FailedLookupInstallStillPublishesRegistration) {
   fake_.FailNthCall(Service::InstallMultipleProtocolInterfaces, 1, EFI_OUT_OF_RESOURCES);
 
