@@ -11,9 +11,14 @@
 //
 // Product names are compared over at most 32 characters, and every listed
 // name is shorter: no listed name is cut, and a platform name that only starts
-// with a listed one does not match. The comparisons read no more of the
-// platform's name than that; the verbose trace prints the whole name, which
-// the platform information protocol hands over NUL-terminated.
+// with a listed one does not match. In a release build BaseLib's StrnCmp reads
+// no more of the platform's name than those 32 characters. Where assertion
+// checks are on (DEBUG), StrnCmp first asserts on StrSize () of both names,
+// which reads the platform's name to its NUL, and asserts that it starts at an
+// even address and is shorter than PcdMaximumUnicodeStringLength, for every
+// list entry compared; the verbose trace prints the whole name as well. So the
+// platform information protocol must hand the name over NUL-terminated and
+// aligned, as UEFI strings are.
 //
 #define PRODUCT_NAME_MAX_LENGTH  32
 
