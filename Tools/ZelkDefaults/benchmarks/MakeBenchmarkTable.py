@@ -12,7 +12,8 @@ the same namespace that it refines, with the same names. Pairs cycle through
 (min(N, 65,534)), all of one namespace and holding the same names, so that
 each name stands in every SKU table.
 
-`check` finds nothing in either.
+`check` finds nothing in either: the many-skus shape's values On and Off are
+setup values, which draw no `value-looks-typed` warning.
 """
 
 import argparse

@@ -157,7 +157,11 @@ void WriteFindingsSarif(const std::string &path, const LoadedTable &loaded, bool
     first = false;
   }
   // Columns count code points, as every message of the tool does.
-  out << "]}},\n    \"columnKind\": \"unicodeCodePoints\"" << SourceRootMember(path) << ",\n    \"results\": [";
+  // The counts, also of what --quiet leaves out and of what is past the
+  // limit of printed findings.
+  out << "]}},\n    \"columnKind\": \"unicodeCodePoints\"" << SourceRootMember(path)
+      << ",\n    \"properties\": {\"errors\": " << loaded.errors << ", \"warnings\": " << loaded.warnings
+      << ", \"errorLimitReached\": " << (loaded.errorLimitReached ? "true" : "false") << "},\n    \"results\": [";
   first = true;
   for (const Diagnostic &diagnostic : loaded.diagnostics) {
     if (!Shown(diagnostic, quiet)) {

@@ -304,6 +304,7 @@ LoadedTable LoadTable(const std::string &path, const FindingPolicy &policy) {
   }
   loaded.errors = findings.Errors();
   loaded.warnings = findings.Warnings();
+  loaded.errorLimitReached = findings.ErrorLimitReached();
   loaded.diagnostics = findings.TakeFindings();
   return loaded;
 }
@@ -317,6 +318,12 @@ std::string FormatDiagnostic(const std::string &fileName, const Diagnostic &diag
   // A warning names its ID, as compilers name their warning options, so that
   // the reader knows what to suppress (also when --werror made it an error).
   return text + diagnostic.message + (IsWarningId(diagnostic.id) ? " [" + std::string(diagnostic.id) + "]" : "");
+}
+
+std::string CountsNote(const LoadedTable &loaded) {
+  return loaded.errorLimitReached ? " (past the " + std::to_string(FindingSink::kErrorLimit) +
+                                        "th error only errors are counted, and no check across SKU tables runs)"
+                                  : "";
 }
 
 int RunCheck(const std::string &path, std::ostream &out) { return RunCheck(path, out, {}, {}); }
@@ -335,7 +342,8 @@ int RunCheck(const std::string &path, std::ostream &out, const FindingPolicy &po
   }
   if (options.format == OutputFormat::Json) {
     out << "{\n  \"file\": " << JsonString(file) << ",\n  \"errors\": " << loaded.errors
-        << ",\n  \"warnings\": " << loaded.warnings << ",\n  \"skuTables\": " << loaded.table.skuTables.size()
+        << ",\n  \"warnings\": " << loaded.warnings
+        << ",\n  \"errorLimitReached\": " << (loaded.errorLimitReached ? "true" : "false") << ",\n  \"skuTables\": " << loaded.table.skuTables.size()
         << ",\n  \"attributes\": " << attributes << ",\n  \"findings\": ";
     WriteFindingsJson(file, loaded, options.quiet, out);
     out << "\n}\n";
@@ -354,7 +362,8 @@ int RunCheck(const std::string &path, std::ostream &out, const FindingPolicy &po
     out << shownFile << ": no findings (" << count(loaded.table.skuTables.size(), "SKU table") << ", "
         << count(attributes, "attribute") << ")\n";
   } else {
-    out << shownFile << ": " << count(loaded.errors, "error") << ", " << count(loaded.warnings, "warning") << "\n";
+    out << shownFile << ": " << count(loaded.errors, "error") << ", " << count(loaded.warnings, "warning")
+        << CountsNote(loaded) << "\n";
   }
   return status;
 }

@@ -41,7 +41,14 @@ struct LoadedTable {
   std::vector<Diagnostic> diagnostics;
   size_t errors = 0;
   size_t warnings = 0;
+  // Past FindingSink::kErrorLimit errors only errors are counted, and the
+  // checks across SKU tables do not run: the warnings are those found before.
+  bool errorLimitReached = false;
 };
+
+// What the counts count, for a summary: empty, or why the warnings are not
+// all of them.
+std::string CountsNote(const LoadedTable &loaded);
 
 // The path that names standard input (and, for outputs, standard output).
 inline const std::string kStandardStream = "-";

@@ -53,13 +53,13 @@ bool IsDigits(std::string_view text, int (*digit)(int)) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [&](char c) { return digit(c) != 0; });
 }
 
-// What a plain scalar is besides text to YAML 1.2's core schema or to YAML
-// 1.1 (which many tools still follow): a number, a boolean, or nothing else
-// (null). Dates and sexagesimal numbers are left out: texts such as "1:30".
+// What a plain scalar is besides text to YAML 1.2's core schema: a number,
+// a boolean, or nothing else (null). YAML 1.1's other booleans (Yes, No, On,
+// Off, Y, N) are left out: they are the commonest setup values of firmware,
+// and YAML 1.2 reads them as text. So are dates and sexagesimal numbers:
+// texts such as "1:30".
 const char *TypeInYaml(const std::string &text) {
-  static const char *const kBooleans[] = {"true", "True", "TRUE", "false", "False", "FALSE", "yes", "Yes", "YES",
-                                          "no",   "No",   "NO",   "on",    "On",    "ON",    "off", "Off", "OFF",
-                                          "y",    "Y",    "n",    "N"};
+  static const char *const kBooleans[] = {"true", "True", "TRUE", "false", "False", "FALSE"};
   if (std::find(std::begin(kBooleans), std::end(kBooleans), text) != std::end(kBooleans)) {
     return "a boolean";
   }
@@ -114,6 +114,18 @@ class Parser {
   void Warning(const YamlNodePtr &node, const char *id, std::string message) {
     Report(Severity::Warning, node->position, id, std::move(message));
   }
+  // The items of a list or mapping that were kept; when it held more than
+  // YamlNode::kMaxKeptItems, an error says how many were counted only.
+  const std::vector<YamlNodePtr> &Kept(const YamlNodePtr &node) {
+    if (node->itemCount > node->items.size()) {
+      const size_t unread = (node->itemCount - node->items.size()) / (node->IsMap() ? 2 : 1);
+      Error(node, "count",
+            std::string(node->IsMap() ? "the mapping has " : "the list has ") + std::to_string(node->size()) +
+                " items: the first " + std::to_string(YamlNode::kMaxKeptItems / (node->IsMap() ? 2 : 1)) +
+                " are read and checked, the " + std::to_string(unread) + " past them are counted only");
+    }
+    return node->items;
+  }
 
   void ReadDocument(YamlReader &reader);
   void ReadRootEntry(const YamlNodePtr &key, YamlReader *reader, YamlNodePtr value);
@@ -139,7 +151,8 @@ class Parser {
 bool Parser::ReadFields(const YamlNodePtr &mapping, const char *what, const std::vector<std::string> &known,
                         Fields *fields) {
   bool ok = true;
-  for (size_t item = 0; item + 1 < mapping->items.size(); item += 2) {
+  const std::vector<YamlNodePtr> &items = Kept(mapping);
+  for (size_t item = 0; item + 1 < items.size(); item += 2) {
     const YamlNodePtr &key = mapping->items[item];
     const YamlNodePtr &value = mapping->items[item + 1];
     if (!KnownKey(key, what, known)) {
@@ -168,7 +181,7 @@ bool Parser::ReadSuppression(const Fields &fields, uint32_t *suppression) {
     return true;
   }
   const YamlNodePtr &value = field->second.value;
-  std::vector<YamlNodePtr> items = value->IsSequence() ? value->items : std::vector<YamlNodePtr>{value};
+  std::vector<YamlNodePtr> items = value->IsSequence() ? Kept(value) : std::vector<YamlNodePtr>{value};
   std::vector<std::string> ids;
   bool ok = true;
   for (const YamlNodePtr &item : items) {
@@ -356,7 +369,7 @@ void Parser::ReadRootEntry(const YamlNodePtr &key, YamlReader *reader, YamlNodeP
             "`sku-tables` must be a list of SKU tables (write `sku-tables: []` for none)");
       return;
     }
-    for (const YamlNodePtr &item : list->items) {
+    for (const YamlNodePtr &item : Kept(list)) {
       ReadSkuTable(item);
     }
     count = list->size();
@@ -468,7 +481,7 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
       if (keep) {
         skuTable.attributes.reserve(list.value->items.size());
       }
-      for (const YamlNodePtr &item : list.value->items) {
+      for (const YamlNodePtr &item : Kept(list.value)) {
         AttributeEntry attribute;
         bool nameRead = false;
         ReadAttribute(item, &attribute, &nameRead);

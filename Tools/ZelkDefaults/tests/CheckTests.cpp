@@ -375,14 +375,17 @@ const std::vector<CheckCase> &Cases() {
         "whole table",
         "FILE: 1 error, 0 warnings"},
        2},
+      // YAML 1.1's Yes, On, Off... are firmware's setup values: no warning.
       {"PlainValuesThatYamlReadsAsNumbersOrBooleans",
-       OneTable("      - {name: A, value: 0x10}\n      - {name: B, value: yes}\n      - {name: C, value: 1.5e3}\n"
+       OneTable("      - {name: A, value: 0x10}\n      - {name: B, value: true}\n      - {name: C, value: 1.5e3}\n"
                 "      - {name: D, value: 0o17}\n      - {name: E, value: \"0x10\"}\n      - {name: F, value: 1:30}\n"
-                "      - {name: G, value: -.5}\n      - {name: H, value: 0x1G}\n"),
+                "      - {name: G, value: -.5}\n      - {name: H, value: 0x1G}\n      - {name: I, value: On}\n"
+                "      - {name: J, value: Off}\n      - {name: K, value: Yes}\n      - {name: L, value: no}\n"
+                "      - {name: M, value: Y}\n"),
        {"FILE:5:26: warning: `value` 0x10 is stored as the text `0x10`, though YAML reads it as a number: did you "
         "mean `bytes:`? (quote it to keep the text) [value-looks-typed]",
-        "FILE:6:26: warning: `value` yes is stored as the text `yes`, though YAML reads it as a boolean: did you mean "
-        "`bytes:`? (quote it to keep the text) [value-looks-typed]",
+        "FILE:6:26: warning: `value` true is stored as the text `true`, though YAML reads it as a boolean: did you "
+        "mean `bytes:`? (quote it to keep the text) [value-looks-typed]",
         "FILE:7:26: warning: `value` 1.5e3 is stored as the text `1.5e3`, though YAML reads it as a number: did you "
         "mean `bytes:`? (quote it to keep the text) [value-looks-typed]",
         "FILE:8:26: warning: `value` 0o17 is stored as the text `0o17`, though YAML reads it as a number: did you "
@@ -592,8 +595,69 @@ TEST(CheckFileTest, StopsShowingErrorsAtTheLimit) {
   EXPECT_EQ(lines[FindingSink::kErrorLimit],
             path + ": error: 800 more errors not shown (only the first 100 are); past them the file is read only to "
                    "count its errors");
-  EXPECT_EQ(lines.back(), path + ": 900 errors, 0 warnings");
+  // Past the limit only errors are counted, and the summary says so.
+  EXPECT_EQ(lines.back(), path + ": 900 errors, 0 warnings (past the 100th error only errors are counted, and no "
+                                 "check across SKU tables runs)");
 }
+
+// What the counts count, said in the output: items past a list's 65,536th
+// are counted only, and an error says how many; past the limit of errors
+// only errors are counted.
+struct CountCase {
+  const char *title;
+  std::string yaml;
+  std::string summary;  // the last line of `check`
+  std::string holds;    // a finding among those printed
+};
+
+void PrintTo(const CountCase &testCase, std::ostream *out) { *out << testCase.title; }
+
+class CountTest : public ::testing::TestWithParam<CountCase> {};
+
+std::string Repeated(const std::string &text, int times, const std::string &separator) {
+  std::string out;
+  for (int i = 0; i < times; ++i) {
+    out += (i == 0 ? "" : separator) + text;
+  }
+  return out;
+}
+
+TEST_P(CountTest, SaysWhatIsCounted) {
+  ScratchDirectory scratch;
+  const std::string path = scratch.Write("table.yaml", GetParam().yaml);
+  std::ostringstream out;
+  RunCheck(path, out);
+  const std::string text = out.str();
+  const size_t last = text.rfind('\n', text.size() - 2);
+  EXPECT_EQ(text.substr(last + 1), path + ": " + GetParam().summary + "\n");
+  EXPECT_NE(text.find(GetParam().holds), std::string::npos) << text.substr(0, 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, CountTest,
+    ::testing::Values(
+        // Two errors for each `{}` read, the list's count, and the note.
+        CountCase{"AttributesPastTheKeptItems",
+                  "sku-tables:\n  - match: all\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+                  "    attributes: [" + Repeated("{}", 70000, ", ") + "]\n",
+                  "131074 errors, 0 warnings (past the 100th error only errors are counted, and no check across "
+                  "SKU tables runs)",
+                  "error: the list has 70000 items: the first 65536 are read and checked, the 4464 past them are "
+                  "counted only"},
+        CountCase{"SuppressionsPastTheKeptItems",
+                  "sku-tables:\n  - match: all\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+                  "    suppress: [" + Repeated("empty-value", 65540, ", ") + "]\n    attributes: []\n",
+                  "1 error, 1 warning",
+                  "error: the list has 65540 items: the first 65536 are read and checked, the 4 past them are "
+                  "counted only"},
+        // The warnings come before the 100th error; past it none is looked for.
+        CountCase{"WarningsBeforeTheErrorLimit",
+                  "sku-tables:\n  - match: all\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+                  "    attributes: [{name: A, bytes: []}]\n" + Repeated("  - {}", 40, "\n") + "\n",
+                  "120 errors, 1 warning (past the 100th error only errors are counted, and no check across SKU "
+                  "tables runs)",
+                  "[empty-value]"}),
+    [](const ::testing::TestParamInfo<CountCase> &info) { return info.param.title; });
 
 TEST(CheckFileTest, ShippedSampleIsClean) {
   std::ostringstream out;

@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kWarnedTable,
                    {"check", "FILE", "--format", "json", "--suppress", "shadowed-by-all"},
                    1,
-                   "{\n  \"file\": \"FILE\",\n  \"errors\": 0,\n  \"warnings\": 1,\n  \"skuTables\": 2,\n"
+                   "{\n  \"file\": \"FILE\",\n  \"errors\": 0,\n  \"warnings\": 1,\n  \"errorLimitReached\": false,\n  \"skuTables\": 2,\n"
                    "  \"attributes\": 2,\n  \"findings\": [\n    {\"file\": \"FILE\", \"line\": 6, \"column\": 16, "
                    "\"severity\": \"warning\", \"id\": \"empty-value\", \"message\": \"the value has no bytes: the "
                    "driver asks the pool for a buffer of 0 bytes, and the firmware's pool decides whether the lookup "
@@ -179,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "\", \"rules\": [\n      {\"id\": \"shadowed-by-all\", \"shortDescription\": {\"text\": \"an "
                        "attribute that an earlier `all` table answers first for every SKU\"}}]}},\n"
                        "    \"columnKind\": \"unicodeCodePoints\",\n"
+                       "    \"properties\": {\"errors\": 0, \"warnings\": 1, \"errorLimitReached\": false},\n"
                        "    \"results\": [\n      {\"ruleId\": \"shadowed-by-all\", \"level\": \"warning\", "
                        "\"message\": {\"text\": \"attribute \\\"A\\\" is never answered: SKU table 0 (all, line 2) "
                        "answers it first for every SKU\"}, \"locations\": [{\"physicalLocation\": "
@@ -188,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kWarnedTable,
                    {"check", "FILE", "--format", "json", "--quiet"},
                    1,
-                   "{\n  \"file\": \"FILE\",\n  \"errors\": 0,\n  \"warnings\": 2,\n  \"skuTables\": 2,\n"
+                   "{\n  \"file\": \"FILE\",\n  \"errors\": 0,\n  \"warnings\": 2,\n  \"errorLimitReached\": false,\n  \"skuTables\": 2,\n"
                    "  \"attributes\": 2,\n  \"findings\": []\n}\n"},
         PolicyCase{"SarifQuiet",
                    kWarnedTable,
@@ -197,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\n  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n  \"version\": \"2.1.0\",\n"
                    "  \"runs\": [{\n    \"tool\": {\"driver\": {\"name\": \"zelk-defaults\", \"version\": \"" +
                        std::string(ZELK_DEFAULTS_VERSION) +
-                       "\", \"rules\": []}},\n    \"columnKind\": \"unicodeCodePoints\",\n    \"results\": []\n  }]\n}\n"},
+                       "\", \"rules\": []}},\n    \"columnKind\": \"unicodeCodePoints\",\n    \"properties\": {\"errors\": 0, "
+                       "\"warnings\": 2, \"errorLimitReached\": false},\n    \"results\": []\n  }]\n}\n"},
         PolicyCase{"EmitCWerrorWritesNothing",
                    kWarnedTable,
                    {"emit-c", "FILE", "--werror", "--quiet", "--suppress", "shadowed-by-all"},
