@@ -15,8 +15,9 @@ execute_process(
 if(NOT RESULT EQUAL 0)
   message(FATAL_ERROR "zelk-defaults emit-c failed with ${RESULT}")
 endif()
+# A checkout has the committed files with CRLF (.gitattributes); the tool writes LF.
 foreach(FILE ${NAME}.c ${NAME}.inf)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/${FILE} ${SOURCE_DIR}/${FILE}
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files --ignore-eol ${WORK_DIR}/${FILE} ${SOURCE_DIR}/${FILE}
     RESULT_VARIABLE DIFFERENT)
   if(DIFFERENT)
     message(FATAL_ERROR "${SOURCE_DIR}/${FILE} is stale: regenerate it with\n"
