@@ -2,8 +2,8 @@
 # its ZelkPlatformAttributeDefaultsPkg.ci.yaml, as the test command runs them:
 # line endings (PatchCheck), ECC, SpellCheck (cspell), MarkdownLintCheck
 # (markdownlint-cli), GuidCheck, LibraryClassCheck, DependencyCheck and
-# DscCompleteCheck; then the planted faults (Tests/, under pytest), one per
-# check, each of which must fail its check; Uncrustify as advice. What each
+# DscCompleteCheck; beside them the planted faults (Tests/, under pytest),
+# one per check, each of which must fail its check; Uncrustify as advice. What each
 # check is and where it differs from its plugin: README.md beside this file.
 #
 #   python3 Scripts/Edk2CiChecks [--results FILE] [--package DIR]
@@ -59,22 +59,36 @@ def checks(package, node_bin, work):
     ]
 
 
-def planted_faults(tree, node_bin):
-    """pytest over Tests/: (passed, failed)."""
-    with tempfile.TemporaryDirectory(prefix="zelk-ci-checks-") as work:
-        report = os.path.join(work, "junit.xml")
+class PlantedFaults:
+    """pytest over Tests/, started at once so that it runs beside the checks."""
+
+    def __init__(self, tree, node_bin):
+        self.work = tempfile.TemporaryDirectory(prefix="zelk-ci-checks-")
+        self.report = os.path.join(self.work.name, "junit.xml")
+        self.output = open(os.path.join(self.work.name, "output.txt"), "w+", encoding="utf-8")
         environment = dict(os.environ, ZELK_EDK2_TREE=tree, ZELK_CI_NODE_BIN=node_bin)
-        subprocess.run([sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", f"--junitxml={report}",
-                        os.path.join(HERE, "Tests")], env=environment, check=False)
-        if not os.path.isfile(report):
-            return 0, 1
-        suite = xml.etree.ElementTree.parse(report).getroot()
-        suite = suite if suite.tag == "testsuite" else suite.find("testsuite")
-        tests = int(suite.get("tests"))
-        if tests == 0:
-            return 0, 1
-        failed = int(suite.get("failures")) + int(suite.get("errors"))
-        return tests - failed - int(suite.get("skipped")), failed + int(suite.get("skipped"))
+        self.process = subprocess.Popen([sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider",
+                                         f"--junitxml={self.report}", os.path.join(HERE, "Tests")],
+                                        env=environment, stdout=self.output, stderr=subprocess.STDOUT)
+
+    def finish(self):
+        """Prints pytest's output; (passed, failed), a run of no test counting as a failure."""
+        self.process.wait()
+        self.output.seek(0)
+        print(self.output.read(), end="")
+        self.output.close()
+        try:
+            if not os.path.isfile(self.report):
+                return 0, 1
+            suite = xml.etree.ElementTree.parse(self.report).getroot()
+            suite = suite if suite.tag == "testsuite" else suite.find("testsuite")
+            tests = int(suite.get("tests"))
+            if tests == 0:
+                return 0, 1
+            failed = int(suite.get("failures")) + int(suite.get("errors")) + int(suite.get("skipped"))
+            return tests - failed, failed
+        finally:
+            self.work.cleanup()
 
 
 def main():
@@ -87,6 +101,7 @@ def main():
     work = os.path.join(REPOSITORY, "build", "edk2-ci-checks")
     node_bin = node_tools.install(os.path.join(work, "node"))
     package = Package(arguments.package, tree)
+    planted = PlantedFaults(tree, node_bin)
     results = []
     for name, check in checks(package, node_bin, work):
         started = time.monotonic()
@@ -98,9 +113,8 @@ def main():
               + (f", {len(problems)} finding(s)" if problems else ""))
         results.append((0, 1, name) if problems else (1, 0, name))
 
-    started = time.monotonic()
-    passed, failed = planted_faults(tree, node_bin)
-    print(f"=== planted faults: {passed} passed, {failed} failed in {time.monotonic() - started:.1f} s")
+    passed, failed = planted.finish()
+    print(f"=== planted faults (beside the checks): {passed} passed, {failed} failed")
     results.append((passed, failed, "planted faults"))
     print(f"=== Uncrustify: {uncrustify.uncrustify_advice(package)}")
 
