@@ -36,3 +36,7 @@ require_packages() {
 ZELK_BUILD_PACKAGES=(cmake ninja-build clang libclang-rt-14-dev lld clang-tidy python3 libgtest-dev libgmock-dev libyaml-dev libcli11-dev)
 # What booting real firmware needs.
 ZELK_FIRMWARE_PACKAGES=(qemu-system-x86 ovmf)
+# What EDK II's CI checks need (Scripts/Edk2CiChecks), besides Node.js 20 or
+# later with npm: Debian's Python modules for the checks, ECC's parser runtime
+# and the planted-fault tests, and uncrustify for the advice.
+ZELK_CI_CHECK_PACKAGES=(python3-yaml python3-pytest python3-antlr4 uncrustify)

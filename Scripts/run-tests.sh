@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the host suites in the debug and the
 # release configuration on real MdePkg, each on both pinned EDK II releases,
-# and under the sanitizers on the newer one; then the EDK II part (Scripts/run-edk2-tests.sh): the package built with both
+# and under the sanitizers on the newer one; EDK II's CI checks on the package
+# (Scripts/Edk2CiChecks); then the EDK II part (Scripts/run-edk2-tests.sh): the package built with both
 # pinned EDK II releases, its images booted in the firmware scenarios and the
 # demo in OVMF under QEMU, and OVMF built with the driver, and booted.
 #
@@ -15,7 +16,7 @@ cd "$root"
 source Scripts/require-packages.sh
 # shellcheck source=Scripts/ctest-counts.sh
 source Scripts/ctest-counts.sh
-require_packages "${ZELK_BUILD_PACKAGES[@]}" "${ZELK_FIRMWARE_PACKAGES[@]}"
+require_packages "${ZELK_BUILD_PACKAGES[@]}" "${ZELK_FIRMWARE_PACKAGES[@]}" "${ZELK_CI_CHECK_PACKAGES[@]}"
 
 jobs=$(nproc)
 # The host suites run on MdePkg of the newer pinned EDK II release, and once
@@ -39,6 +40,21 @@ step() {
     total_failed=$((total_failed + 1))
     status=1
     echo "=== FAILED in $((SECONDS - started)) s"
+  fi
+}
+
+# add_results FILE WHAT: adds a results file's "PASSED FAILED NAME" lines to
+# the totals; a file with none counts as one failure.
+add_results() {
+  if [ -s "$1" ]; then
+    local passed failed
+    read -r passed failed < <(awk '{ p += $1; f += $2 } END { print p + 0, f + 0 }' "$1")
+    total_passed=$((total_passed + passed))
+    total_failed=$((total_failed + failed))
+  else
+    echo "error: $2 recorded no result" >&2
+    total_failed=$((total_failed + 1))
+    status=1
   fi
 }
 
@@ -82,6 +98,17 @@ step "edk2-hii-rule: llvm-rc reads a module's HII resource input as a file on ev
 step "static analysis: clang-tidy on the driver, its hook libraries and the public headers" \
   Scripts/run-clang-tidy.sh build/host-debug
 
+# EDK II's CI checks (edk2's .pytool/Plugin set) on the package, configured by
+# its .ci.yaml; each check counts. Debian's Python, for its modules.
+echo "=== EDK II CI checks: line endings, ECC, spelling, Markdown, package structure"
+ci_results="$root/build/edk2-ci-checks/results.txt"
+mkdir -p "$(dirname "$ci_results")"
+: >"$ci_results"
+ci_started=$SECONDS
+/usr/bin/python3 Scripts/Edk2CiChecks --results "$ci_results" || status=1
+echo "=== EDK II CI checks: $((SECONDS - ci_started)) s"
+add_results "$ci_results" "the EDK II CI checks"
+
 # Real EDK II: both pinned releases build the package and OVMF with it, and
 # boot what they build; each of its checks counts.
 echo "=== EDK II: the package and OVMF built with real EDK II releases, and booted"
@@ -89,15 +116,7 @@ edk2_results="$root/build/edk2-ci/results.txt"
 edk2_started=$SECONDS
 ZELK_EDK2_RESULTS="$edk2_results" Scripts/run-edk2-tests.sh || status=1
 echo "=== EDK II: $((SECONDS - edk2_started)) s"
-if [ -s "$edk2_results" ]; then
-  read -r edk2_passed edk2_failed < <(awk '{ p += $1; f += $2 } END { print p + 0, f + 0 }' "$edk2_results")
-  total_passed=$((total_passed + edk2_passed))
-  total_failed=$((total_failed + edk2_failed))
-else
-  echo "error: the EDK II steps recorded no result" >&2
-  total_failed=$((total_failed + 1))
-  status=1
-fi
+add_results "$edk2_results" "the EDK II steps"
 
 echo
 echo "Total: ${total_passed} passed, ${total_failed} failed"
