@@ -25,6 +25,9 @@ namespace {
 // Longest part of a differing line that a message shows.
 constexpr size_t kShownLineLength = 160;
 
+// No byte: not a character, and not EOF.
+constexpr int kNoByte = -2;
+
 // Takes what the generator writes and compares it with the committed file as
 // it comes, keeping only the line being compared: at the first difference,
 // that line as committed and as generated, each up to its end.
@@ -100,11 +103,15 @@ class ComparingBuffer : public std::streambuf {
   }
 
   // The committed line, equal so far to the generated one, read on from
-  // `first` to its end.
-  void MarkDifference(int first) {
+  // `first` (and `then`, a byte read after it) to its end.
+  void MarkDifference(int first, int then = kNoByte) {
     differs_ = true;
     committedLine_ = generatedLine_;
     int next = first;
+    if (then != kNoByte) {
+      Keep(&committedLine_, static_cast<char>(first));
+      next = then;
+    }
     for (; next != EOF && next != '\n'; next = NextCommitted()) {
       Keep(&committedLine_, static_cast<char>(next));
     }
@@ -113,10 +120,20 @@ class ComparingBuffer : public std::streambuf {
 
   void Compare(char character) {
     if (!differs_) {
-      const int committed = NextCommitted();
-      if (committed != static_cast<unsigned char>(character)) {
+      int committed = NextCommitted();
+      // A checkout may end the committed lines in CR LF (EDK II wants them
+      // so, and git's eol attribute gives them): the same text.
+      if (committed == '\r' && character == '\n') {
+        const int next = NextCommitted();
+        if (next == '\n') {
+          committed = next;
+        } else {
+          MarkDifference(committed, next);
+        }
+      }
+      if (!differs_ && committed != static_cast<unsigned char>(character)) {
         MarkDifference(committed);
-      } else if (character == '\n') {
+      } else if (!differs_ && character == '\n') {
         ++line_;
         generatedLine_.clear();
         return;

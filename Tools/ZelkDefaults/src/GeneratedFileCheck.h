@@ -2,7 +2,8 @@
   `emit-c --check`: whether committed generated files are what the table
   generates now, so that a platform's CI catches C that its YAML has left
   behind (EDK II's build has no rule that regenerates it). Each file is
-  compared as the generator writes it, never held whole as text.
+  compared as the generator writes it, never held whole as text; a committed
+  line may end in CR LF where the generated one ends in LF.
 
   Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
   SPDX-License-Identifier: BSD-2-Clause-Patent

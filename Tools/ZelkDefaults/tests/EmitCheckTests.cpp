@@ -72,12 +72,22 @@ TEST_F(EmitCheckTest, CurrentFilesPassAndNothingIsWritten) {
   EXPECT_EQ(ReadFile(source_), committedSource_);
 }
 
+// A checkout with CR LF line ends (.gitattributes eol=crlf) holds the same text.
+TEST_F(EmitCheckTest, CrLfLineEndsAreTheSameText) {
+  std::string crlf;
+  for (char character : committedSource_) {
+    crlf += character == '\n' ? std::string("\r\n") : std::string(1, character);
+  }
+  scratch_.Write("Defaults.c", crlf);
+  EXPECT_EQ(Run(true, source_), kExitSuccess) << out_.str() << err_.str();
+}
+
 // Each way a committed source can differ, and what the check says of it.
 TEST_F(EmitCheckTest, NamesTheFirstDifferingLineOfAStaleSource) {
   const std::string valueLine = "// \"Turbo\" = \"Enabled\"";
   const size_t lines = static_cast<size_t>(std::count(committedSource_.begin(), committedSource_.end(), '\n'));
-  std::string crlf = committedSource_;
-  crlf.insert(crlf.find('\n'), "\r");
+  std::string loneCr = committedSource_;
+  loneCr.insert(loneCr.find('\n'), "\r?");
   struct Case {
     const char *what;
     std::string committed;
@@ -92,7 +102,7 @@ TEST_F(EmitCheckTest, NamesTheFirstDifferingLineOfAStaleSource) {
        "(the generated text ends here)"},
       {"cut short in a line", committedSource_.substr(0, committedSource_.find(valueLine) + 8), LineOf(valueLine),
        "// \"Turb (the file ends here)", valueLine},
-      {"CR LF line ends", crlf, 1, "", ""},
+      {"a CR that ends no line", loneCr, 1, "", ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
