@@ -34,6 +34,7 @@ std::vector<std::string> &Assertions() {
 struct Writer {
   UINTN level = 0;
   bool asserting = false;
+  bool formatting = true;
 };
 
 Writer &CurrentWriter() {
@@ -61,11 +62,13 @@ void ClearDebugMessages() {
 
 void ResetDebugLog() {
   ClearDebugMessages();
+  CurrentWriter().formatting = true;
   SetDebugPropertyMask(DEBUG_PROPERTY_DEBUG_ASSERT_ENABLED | DEBUG_PROPERTY_DEBUG_PRINT_ENABLED);
   SetDebugLevelMask(DEBUG_ERROR | DEBUG_VERBOSE | DEBUG_INFO);
 }
 
 void SetDebugPropertyMask(UINT8 mask) { PatchPcdSet8(PcdDebugPropertyMask, mask); }
+void SetDebugFormatting(bool format) { CurrentWriter().formatting = format; }
 void SetDebugLevelMask(UINTN mask) { PatchPcdSet32(PcdDebugPrintErrorLevel, static_cast<UINT32>(mask)); }
 
 const std::vector<DebugMessage> &DebugMessages() { return Messages(); }
@@ -103,7 +106,14 @@ VOID EFIAPI __real_DebugAssert(IN CONST CHAR8 *FileName, IN UINTN LineNumber, IN
 VOID EFIAPI __wrap_DebugPrint(IN UINTN ErrorLevel, IN CONST CHAR8 *Format, ...) {
   VA_LIST Marker;
 
-  zelk::host::CurrentWriter().level = ErrorLevel;
+  zelk::host::Writer &writer = zelk::host::CurrentWriter();
+  writer.level = ErrorLevel;
+  if (!writer.formatting) {
+    if (DebugPrintEnabled() && DebugPrintLevelEnabled(ErrorLevel)) {
+      zelk::host::Messages().push_back({ErrorLevel, Format});
+    }
+    return;
+  }
   VA_START(Marker, Format);
   DebugVPrint(ErrorLevel, Format, Marker);
   VA_END(Marker);

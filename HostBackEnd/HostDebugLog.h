@@ -33,6 +33,10 @@ void ClearDebugMessages();
 
 void SetDebugPropertyMask(UINT8 mask);
 void SetDebugLevelMask(UINTN mask);
+// Off: each message that the switches let through is recorded as its format
+// string, not formatted (for callers that only tell which messages were
+// printed, which then cost no formatting). On again with ResetDebugLog.
+void SetDebugFormatting(bool format);
 
 const std::vector<DebugMessage> &DebugMessages();
 // The messages' texts with "\r\n" turned back into "\n", as the driver wrote them.

@@ -52,6 +52,8 @@ bool StartsWith(const std::string &text, const char *prefix) { return text.rfind
 // the override's own line was printed. Each is a whole message of the
 // driver's, recognised by how the message begins and ends: a value, name or
 // product name that the driver quotes always sits inside another message.
+// The messages may be format strings (DriverSession::SetTraceFormatting),
+// which begin as the formatted messages do.
 // Empty when the driver does not trace (release build).
 struct TracedSource {
   bool traced = false;
@@ -63,9 +65,14 @@ bool EndsWith(const std::string &text, const std::string &suffix) {
   return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// "\n<function>(): Overriding Default set to Enabled\n\n", the function's
-// name being a C identifier.
+// The override's message as the driver formats it, "\n<function>():
+// Overriding Default set to Enabled\n\n" (the function's name being a C
+// identifier), or its format string, which a session that does not format
+// records instead.
 bool IsOverrideMessage(const std::string &message) {
+  if (message == "\n%a(): Overriding Default set to %s\n\n") {
+    return true;
+  }
   const std::string tail = "(): Overriding Default set to " + Utf16ToUtf8(kOverrideValue) + "\n\n";
   if (message.size() < 2 + tail.size() || message[0] != '\n' || !EndsWith(message, tail)) {
     return false;

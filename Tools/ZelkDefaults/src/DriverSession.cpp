@@ -55,7 +55,7 @@ DriverSession::~DriverSession() = default;
 
 EFI_STATUS DriverSession::Boot(const PlatformIdentity &platform) {
   fake_->Reset();
-  zelk::host::ResetDebugLog();
+  ClearTraces();
 
   SimulatedPlatform &simulated = Platform();
   simulated.record = PLATFORM_INFO{};
@@ -114,7 +114,15 @@ bool DriverSession::AnswersWithoutTable(const EFI_GUID &nameSpace, const std::u1
 
 std::vector<std::string> DriverSession::Traces() const { return zelk::host::DebugTexts(); }
 
-void DriverSession::ClearTraces() { zelk::host::ResetDebugLog(); }
+void DriverSession::ClearTraces() {
+  zelk::host::ResetDebugLog();
+  zelk::host::SetDebugFormatting(formatTraces_);
+}
+
+void DriverSession::SetTraceFormatting(bool format) {
+  formatTraces_ = format;
+  zelk::host::SetDebugFormatting(format);
+}
 
 DriverAnswer AskFreshBoot(DriverSession &session, const PLATFORM_DEFAULT_ATTRIBUTE_TABLE *table,
                           const PlatformIdentity &platform, const EFI_GUID &nameSpace, const std::u16string &name) {

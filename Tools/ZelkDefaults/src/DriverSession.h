@@ -59,12 +59,15 @@ class DriverSession {
   // have answered. Leaves that empty table registered.
   bool AnswersWithoutTable(const EFI_GUID &nameSpace, const std::u16string &name);
   // The driver's trace messages since Boot (or ClearTraces), line ends as
-  // the driver wrote them.
+  // the driver wrote them: formatted, or with SetTraceFormatting(false) each
+  // message's format string, which costs no formatting.
   std::vector<std::string> Traces() const;
   void ClearTraces();
+  void SetTraceFormatting(bool format);
 
  private:
   std::unique_ptr<zelk::host::FakeBootServices> fake_;
+  bool formatTraces_ = true;
 };
 
 // One whole boot for one question: Boot, Register, SignalPublish, Ask.

@@ -68,6 +68,9 @@ int RunQuery(const QueryOptions &options, const FindingPolicy &policy, const Out
   InMemoryTable memory(loaded.table);
   const NameSources sources = FindSources(loaded.table, nameSpace, name.text);
   DriverSession session;
+  // Only --trace prints the traces; the check of each answer reads their
+  // format strings.
+  session.SetTraceFormatting(options.trace);
   bool allFound = true;
   std::vector<std::string> jsonAnswers;
   for (uint16_t skuId : skus) {

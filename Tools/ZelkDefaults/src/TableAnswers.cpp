@@ -46,8 +46,11 @@ const NamedEntry *NameIndex::Find(const EFI_GUID &nameSpace, const std::u16strin
   return found == index_.end() ? nullptr : &entries_[found->second];
 }
 
+// The answers are held to the trace's format strings: nothing is printed.
 TableAnswerer::TableAnswerer(DriverSession &session, const DefaultTable &table)
-    : session_(session), table_(table), memory_(table) {}
+    : session_(session), table_(table), memory_(table) {
+  session_.SetTraceFormatting(false);
+}
 
 bool TableAnswerer::Boot(const PlatformIdentity &platform, std::string *failure) {
   platform_ = platform;

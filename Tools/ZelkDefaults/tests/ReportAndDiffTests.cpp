@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
 #include "DiffRunner.h"
 #include "OutputFiles.h"
 #include "ReportRunner.h"
+#include "TableAnswers.h"
+#include "TableChecker.h"
 #include "TestSupport.h"
 
 namespace zelk::defaults::test {
@@ -142,6 +145,27 @@ INSTANTIATE_TEST_SUITE_P(
                                      "1 answer differs\n",
                  1}),
     [](const ::testing::TestParamInfo<DiffCase> &info) { return info.param.title; });
+
+// report and diff hold each answer to the driver's trace without formatting
+// it: what they read are the messages' format strings.
+TEST(TableAnswererTest, ReadsTheTracesFormatStrings) {
+#if defined(MDEPKG_NDEBUG)
+  GTEST_SKIP() << "the release build of the driver does not trace";
+#endif
+  ScratchDirectory scratch;
+  const LoadedTable loaded = LoadTable(scratch.Write("table.yaml", kTable), {});
+  ASSERT_EQ(loaded.errors, 0u);
+  const NameIndex index(loaded.table);
+  DriverSession session;
+  TableAnswerer answerer(session, loaded.table);
+  std::string failure;
+  ASSERT_TRUE(answerer.Boot(PlatformIdentity{std::nullopt, 0x21}, &failure)) << failure;
+  const NamedEntry &entry = index.Entries().front();
+  const CheckedAnswer checked = answerer.Ask(entry.sources, entry.nameSpace, *entry.name);
+  EXPECT_EQ(checked.disagreement, "");
+  const std::vector<std::string> traces = session.Traces();
+  EXPECT_NE(std::find(traces.begin(), traces.end(), "SKU Table for Match %s %x.\n    namespace %g.\n"), traces.end());
+}
 
 // report holds its answers back until every one is right (a failure writes
 // none of them), and then writes all of them, also beyond one buffer.
