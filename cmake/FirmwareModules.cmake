@@ -11,13 +11,16 @@ set(ZELK_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 include(${CMAKE_CURRENT_LIST_DIR}/EdkIIInf.cmake)
 
 include(${CMAKE_CURRENT_LIST_DIR}/HostMdePkg.cmake)
-set(ZELK_DRIVER_AUTOGEN ${ZELK_HOST_AUTOGEN_DIR}/ZelkPlatformAttributeDefaultsDxeAutoGen.c)
+include(${CMAKE_CURRENT_LIST_DIR}/HostAutoGen.cmake)
 set(ZELK_MODULE_OPTIONS ${ZELK_FIRMWARE_OPTIONS} ${ZELK_HOST_MODULE_OPTIONS})
 
 # The driver module (its sources as its .inf lists them) with its generated
 # part, as objects so that every image or test links all of it.
-zelk_inf_sources(${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/ZelkPlatformAttributeDefaultsDxe.inf
-  ZELK_DRIVER_SOURCES)
+set(ZELK_DRIVER_INF ${ZELK_ROOT}/Feature/ZelkPlatformAttributeDefaults/ZelkPlatformAttributeDefaultsDxe.inf)
+set(ZELK_DRIVER_AUTOGEN ${CMAKE_BINARY_DIR}/AutoGen/ZelkPlatformAttributeDefaultsDxeAutoGen.c)
+zelk_host_driver_autogen(${ZELK_DRIVER_INF}
+  ${ZELK_HOST_AUTOGEN_DIR}/ZelkPlatformAttributeDefaultsDxeAutoGen.c.in ${ZELK_DRIVER_AUTOGEN})
+zelk_inf_sources(${ZELK_DRIVER_INF} ZELK_DRIVER_SOURCES)
 add_library(ZelkPlatformAttributeDefaultsDxe OBJECT ${ZELK_DRIVER_SOURCES} ${ZELK_DRIVER_AUTOGEN})
 target_link_libraries(ZelkPlatformAttributeDefaultsDxe PUBLIC ZelkUefiLibs)
 target_compile_options(ZelkPlatformAttributeDefaultsDxe PRIVATE ${ZELK_MODULE_OPTIONS})

@@ -2,8 +2,8 @@
 # MdePkg's own library instances from an EDK II tree, each library's sources
 # read from its .inf, as EDK II's host-based unit tests build them. What EDK II
 # has no host form of is ours (HostBackEnd/): the boot-services fake, the
-# capture of the debug output (a SerialPortLib instance) and the generated
-# AutoGen parts.
+# capture of the debug output (a SerialPortLib instance) and the AutoGen parts
+# (cmake/HostAutoGen.cmake generates the driver's from its .inf).
 #
 # ZELK_EDK2_DIR names the tree; without it, configuring runs
 # Scripts/obtain-edk2.sh ZELK_EDK2_SUITE (trixie, the newer pinned release, by
@@ -81,6 +81,8 @@ set(ZELK_MDEPKG_OPTIONS
 # to MdePkg/Library).
 function(zelk_mdepkg_library NAME INF)
   zelk_inf_sources(${ZELK_MDEPKG}/Library/${INF} SOURCES)
+  # A module's AutoGen part defines the GUIDs of its library instances too.
+  set_property(GLOBAL APPEND PROPERTY ZELK_MDEPKG_LIBRARY_INFS ${ZELK_MDEPKG}/Library/${INF})
   add_library(${NAME} OBJECT ${SOURCES})
   # As in EDK II's build, the module's folder is on the include path.
   get_filename_component(DIR ${ZELK_MDEPKG}/Library/${INF} DIRECTORY)
