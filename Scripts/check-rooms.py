@@ -42,6 +42,7 @@ ROOMS = [
     ("Demo/SampleTableProvider/GoogleTest/", False),
     ("Demo/", True),
     ("Tests/Firmware/", True),
+    ("Tests/Facts/", False),
     ("Tests/HostSupport/", False),
     ("Tests/Fuzz/", False),
     ("Benchmarks/", False),
@@ -62,7 +63,11 @@ OPEN_TO_ALL = ["Include/"]
 # Host code loads the driver through its host loader; only the module's own
 # tests and the loader see the private header.
 HOST_DRIVER_USERS = ["HostBackEnd/", DRIVER_HOST_LOADER]
-HOST_TEST_SUPPORT = HOST_DRIVER_USERS + ["Tests/HostSupport/"]
+# The test side's statements of the override list and the trace texts; the
+# firmware test application includes the list, which holds no code.
+TEST_FACTS = "Tests/Facts/"
+TEST_FACTS_LIST = TEST_FACTS + "ProductOverrideList.h"
+HOST_TEST_SUPPORT = HOST_DRIVER_USERS + ["Tests/HostSupport/", TEST_FACTS]
 MAY_INCLUDE = {
     DRIVER: [],
     DRIVER + "GoogleTest/": HOST_TEST_SUPPORT + [DRIVER_PRIVATE_HEADER],
@@ -74,9 +79,10 @@ MAY_INCLUDE = {
     # The sample provider's tests run its entry beside the driver.
     "Demo/SampleTableProvider/GoogleTest/": HOST_TEST_SUPPORT,
     "Demo/": [],
-    "Tests/Firmware/": [],
-    "Tests/HostSupport/": HOST_DRIVER_USERS,
-    "Tests/Fuzz/": HOST_DRIVER_USERS,
+    "Tests/Firmware/": [TEST_FACTS_LIST],
+    "Tests/Facts/": ["HostBackEnd/"],
+    "Tests/HostSupport/": HOST_DRIVER_USERS + [TEST_FACTS],
+    "Tests/Fuzz/": HOST_DRIVER_USERS + [TEST_FACTS],
     "Benchmarks/": HOST_DRIVER_USERS,
     "Tools/ZelkDefaults/": HOST_DRIVER_USERS,
 }

@@ -6,107 +6,147 @@ configuration), and the shapes of every line the driver can trace.
 Steps are named by the test application's markers on COM1; a step's lines are
 everything the driver wrote between its marker and the next one. Steps not
 listed here are still checked against TRACE_PATTERNS.
+
+The texts and the override list come from the test side's statements
+(Tests/Facts); a lookup's walk of a table is built from the table, as the
+test application registers it, by the documented search (walk()).
 """
 
+import os
 import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Facts"))
+import facts  # noqa: E402
 
 GROUP = "6272382E-0E89-4CFC-8918-18425BF92537"
 NS_A = "1B2E3F40-5A6B-4C7D-8E9F-A0B1C2D3E4F5"
 NS_B = "7C1D2E3F-4A5B-4D6E-9F80-716253443526"
 NS_UNKNOWN = "00C0FFEE-0000-4000-8000-000000000001"
 NS_SAMPLE_SETUP = "3F8E2A61-94C7-4B1D-A0E5-7C2B9D4F1E36"
+NS_SAMPLE_SERVER = "B5D14C92-2E7A-4F63-9C08-61A3E7F4D25B"
 
 REQUEST = "ZelkGetPlatformNvramDefaultAttributeValue()"
 LIST = "IsProductInDefaultOverrideList()"
 
-# Every line the driver traces, one regular expression per message line.
-DRIVER_TRACE_PATTERNS = [re.compile(pattern) for pattern in (
-    r"",
-    r"Platform Attribute Defaults Loading \.\.\.\.",
-    r"Creating event in group .+\.",
-    r"    [0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}",
-    r"Platform Attribute Defaults delayed protocol install .+\.",
-    r"Platform Attribute Defaults protocol install .+\.",
-    r"Platform Attribute Defaults built-in table replaced by a registration\.",
-    r"Platform Attribute Default Lookup Entered\.",
-    r"Platform Attribute Default Invalid Parameter\.",
-    r"Platform Attribute Default Incompatible Version\.",
-    r"Searching for Attribute .*, SKU [0-9A-F]+\.",
-    r"    namespace [0-9A-F-]{36}\.",
-    r"SKU Table for Match (All|Only) [0-9A-F]+\.",
-    r"Start checking attributes for SKU [0-9A-F]+\.",
-    r"Attribute: .*, with Default .*\.",
-    r"Checking next attribute\.",
-    r"Checking Next SKU Table",
-    r"Found .* default value .*\.",
-    r"Platform Attribute Default Exit, .+\.",
-    re.escape(REQUEST) + r": Request for \"CECriticalSEL\" Default Value",
-    re.escape(LIST) + r":  ProductName is \".*\"\.",
-    re.escape(LIST) + r":  .* in Default Override List",
-    re.escape(REQUEST) + r": Overriding Default set to Enabled",
-    re.escape(REQUEST) + r": NOT Overriding Default",
-)]
+# Every line the driver traces, one regular expression per message line (each
+# once).
+DRIVER_TRACE_PATTERNS = list({pattern.pattern: pattern for name in facts.DRIVER_TRACES
+                              for pattern in facts.trace_line_patterns(name)}.values())
 
 # Every line the sample table provider traces, for the scenarios that start it.
 SAMPLE_PROVIDER_TRACE_PATTERNS = [re.compile(r"SampleTableProvider: .+")]
 
 TRACE_PATTERNS = DRIVER_TRACE_PATTERNS + SAMPLE_PROVIDER_TRACE_PATTERNS
 
-EVENT_PATH_LOAD = [
-    "Platform Attribute Defaults Loading ....",
-    "Creating event in group Success.",
-    "    " + GROUP,
-]
-DELAYED_INSTALL = ["Platform Attribute Defaults delayed protocol install Success."]
-ENTERED = "Platform Attribute Default Lookup Entered."
-SUCCESS_EXIT = "Platform Attribute Default Exit, Success."
-NOT_FOUND_EXIT = "Platform Attribute Default Exit, Not Found."
-NEXT_ATTRIBUTE = "Checking next attribute."
-NEXT_SKU = "Checking Next SKU Table"
 
+def line(name, *arguments):
+    """The one log line of the message NAME."""
+    (text,) = facts.trace_lines(name, *arguments)
+    return text
+
+
+LOADING = line("Loading")
+EVENT_PATH_LOAD = [LOADING, *facts.trace_lines("CreatingEvent", "Success", GROUP)]
+DELAYED_INSTALL = [line("DelayedInstall", "Success")]
+IMMEDIATE_PATH_LOAD = [LOADING, *DELAYED_INSTALL, line("ProtocolInstall", "Success")]
+ENTERED = line("LookupEntered")
+SUCCESS_EXIT = line("LookupExit", "Success")
+NOT_FOUND_EXIT = line("LookupExit", "Not Found")
+NEXT_ATTRIBUTE = line("NextAttribute")
+NEXT_SKU = line("NextSkuTable")
+REQUEST_LINE = line("Request")
 
 # The products on which CECriticalSEL is "Enabled", and names next to them.
-OVERRIDE_LIST = [
-    "Ondrix cabinet K21 A", "Ondrix cabinet K21 B", "Ondrix cabinet K21 D", "Ondrix cabinet K21 E",
-    "Ondrix cabinet K21 F", "Ondrix cabinet K34 A", "Ondrix cabinet K34 B", "Ondrix cabinet K34 F",
-    "Ondrix shelf K21 A", "Ondrix shelf K21 B", "Ondrix shelf K21 D", "Ondrix shelf K21 F",
-    "Ondrix shelf K21 FXN", "Ondrix shelf K34 A", "Ondrix shelf K34 B", "Ondrix shelf K34 F",
-    "Ondrix field unit K21 F", "Ondrix field unit K34 A", "Ondrix field unit K34 F",
-]
-OVERRIDE_NEAR_MISSES = [
-    "Ondrix cabinet K21 C", "Ondrix cabinet K34 D", "Ondrix shelf K21 E", "Ondrix shelf K21 FX",
-    "Ondrix shelf K34", "Ondrix field unit K21 A", "Ondrix field unit K34 B", "Ondrix shelf K21 A ",
-]
+OVERRIDE_LIST = facts.LISTED_PRODUCTS
+OVERRIDE_NEAR_MISSES = facts.NEAR_MISS_PRODUCTS
 
 
 def request_lines(product, listed):
     """The request and override-list lines of a CECriticalSEL request."""
-    lines = [
-        REQUEST + ': Request for "CECriticalSEL" Default Value',
-        LIST + ':  ProductName is "' + product + '".',
-    ]
+    lines = [REQUEST_LINE, line("ProductName", product)]
     if listed:
-        return lines + [LIST + ":  " + product + " in Default Override List",
-                        "", REQUEST + ": Overriding Default set to Enabled", ""]
-    return lines + ["", REQUEST + ": NOT Overriding Default", ""]
+        return lines + [line("InOverrideList", product), *facts.trace_lines("Overriding")]
+    return lines + facts.trace_lines("NotOverriding")
 
 
 def searching(name, sku, namespace):
-    return ["Searching for Attribute " + name + ", SKU " + sku + ".", "    namespace " + namespace + "."]
+    return facts.trace_lines("Searching", name, sku, namespace)
 
 
 def sku_table(kind, sku, namespace):
-    return ["SKU Table for Match " + kind + " " + sku + ".", "    namespace " + namespace + "."]
+    return facts.trace_lines("SkuTable" + kind, sku, namespace)
 
+
+# A table is its SKU table records as the test application lays them out:
+# MatchType, SkuId, namespace, and the attributes (name, value as the trace
+# prints it) that AttributeCount covers.
+SKU_MATCH_ONLY = 1
+SKU_MATCH_ALL = 2
+
+
+def walk(table, namespace, name, sku, allocation_fails=False):
+    """The traces of a lookup of NAME in NAMESPACE on SKU in TABLE, by the
+    documented search: each record in order, the attributes of each that
+    applies, until the first attribute with the name."""
+    lines = [ENTERED, *searching(name, f"{sku:X}", namespace)]
+    match = None
+    for match_type, record_sku, record_namespace, attributes in table:
+        lines += sku_table("All" if match_type == SKU_MATCH_ALL else "Only", f"{record_sku:X}", record_namespace)
+        applies = match_type == SKU_MATCH_ALL or (match_type == SKU_MATCH_ONLY and record_sku == sku)
+        if applies and record_namespace == namespace:
+            lines.append(line("StartChecking", f"{record_sku:X}"))
+            for attribute, value in attributes:
+                lines.append(line("Attribute", attribute, value))
+                if attribute == name:
+                    match = value
+                    break
+                lines.append(NEXT_ATTRIBUTE)
+        if match is not None:
+            break
+        lines.append(NEXT_SKU)
+    if match is None:
+        return lines + [NOT_FOUND_EXIT]
+    if allocation_fails:
+        return lines + [line("LookupExit", "Out of Resources")]
+    return lines + [line("Found", name, match), SUCCESS_EXIT]
+
+
+# Tests/Firmware/App/TestTables.cpp. MatchType 3 is traced as "Only" and never
+# applies; Blob's bytes print as the low bytes of two UTF-16 characters.
+LOOKUP_TABLE = [
+    (SKU_MATCH_ONLY, 5, NS_A, [("BootMode", "Fast"), ("PxeBoot", "Disabled")]),
+    (SKU_MATCH_ONLY, 6, NS_A, [("BootMode", "Slow"), ("Turbo", "Off")]),
+    (SKU_MATCH_ALL, 0, NS_A, [("BootMode", "Normal"), ("Turbo", "Auto"), ("CECriticalSEL", "Disabled"),
+                              ("EmptyValue", "")]),
+    (SKU_MATCH_ALL, 0, NS_B, [("Turbo", "On"), ("Blob", "\x01\x03")]),
+    (3, 5, NS_A, [("Hidden", "Yes")]),
+]
+REPLACEMENT_TABLE = [(SKU_MATCH_ALL, 0, NS_A, [("BootMode", "Replaced")])]
+OVERRIDE_TABLE = [(SKU_MATCH_ALL, 0, NS_A, [("CECriticalSEL", "Disabled"), ("BootMode", "Normal")])]
+UNREPORTED_SKU_TABLE = [
+    (SKU_MATCH_ONLY, 1, NS_A, [("BootMode", "SkuOne")]),
+    (SKU_MATCH_ONLY, 0xFFFF, NS_A, [("BootMode", "Unreported")]),
+    (SKU_MATCH_ALL, 0, NS_A, [("BootMode", "Any"), ("Turbo", "Auto")]),
+]
+# Scenarios/EventPathFailureScenario.cpp: the records past both counts are no
+# part of it.
+GUARDED_TABLE = [(SKU_MATCH_ALL, 0, NS_A, [("Turbo", "Guarded"), ("LastOne", "Last")])]
+# BuiltInPlatformDefaultTableLibFirmwareTest/FirmwareTestTable.yaml.
+BUILT_IN_TABLE = [
+    (SKU_MATCH_ONLY, 7, NS_A, [("BootMode", "BuiltInSeven")]),
+    (SKU_MATCH_ALL, 0, NS_A, [("BootMode", "BuiltIn"), ("Turbo", "BuiltInAuto")]),
+]
+# Demo/SampleTableProvider/SampleTableProvider.cpp.
+SAMPLE_PROVIDER_TABLE = [
+    (SKU_MATCH_ONLY, 2, NS_SAMPLE_SETUP, [("Turbo", "Disabled")]),
+    (SKU_MATCH_ALL, 0, NS_SAMPLE_SETUP, [("Turbo", "Enabled"), ("PcieAspm", "Auto"),
+                                         ("SerialRedirection", "Disabled"), ("CECriticalSEL", "Disabled")]),
+    (SKU_MATCH_ALL, 0, NS_SAMPLE_SERVER, [("WatchdogTimer", "Enabled"), ("SelLogging", "Auto")]),
+]
 
 # BootMode of gUnreportedSkuTable on SKU FFFF: past the SKU 1 table to its own.
-UNREPORTED_SKU_BOOT_MODE = [ENTERED, *searching("BootMode", "FFFF", NS_A),
-                            *sku_table("Only", "1", NS_A), NEXT_SKU,
-                            *sku_table("Only", "FFFF", NS_A),
-                            "Start checking attributes for SKU FFFF.",
-                            "Attribute: BootMode, with Default Unreported.",
-                            "Found BootMode default value Unreported.",
-                            SUCCESS_EXIT]
+UNREPORTED_SKU_BOOT_MODE = walk(UNREPORTED_SKU_TABLE, NS_A, "BootMode", 0xFFFF)
 
 EXPECTED_STEPS = {
     "event-path": {
@@ -116,94 +156,25 @@ EXPECTED_STEPS = {
         "signal-2": [],
         "lookup:before-table:A/BootMode": [],
         "register-replacement-table": [],
-        "lookup:with-table:A/BootMode": [ENTERED, *searching("BootMode", "3", NS_A),
-                                         *sku_table("All", "0", NS_A),
-                                         "Start checking attributes for SKU 0.",
-                                         "Attribute: BootMode, with Default Replaced.",
-                                         "Found BootMode default value Replaced.",
-                                         SUCCESS_EXIT],
+        "lookup:with-table:A/BootMode": walk(REPLACEMENT_TABLE, NS_A, "BootMode", 3),
     },
     "lookups": {
         "load": EVENT_PATH_LOAD,
         "signal": DELAYED_INSTALL,
         "lookup:no-table:A/BootMode": [],
-        "lookup:A/BootMode": [ENTERED, *searching("BootMode", "5", NS_A),
-                              *sku_table("Only", "5", NS_A),
-                              "Start checking attributes for SKU 5.",
-                              "Attribute: BootMode, with Default Fast.",
-                              "Found BootMode default value Fast.",
-                              SUCCESS_EXIT],
-        "lookup:A/Turbo": [ENTERED, *searching("Turbo", "5", NS_A),
-                           *sku_table("Only", "5", NS_A),
-                           "Start checking attributes for SKU 5.",
-                           "Attribute: BootMode, with Default Fast.", NEXT_ATTRIBUTE,
-                           "Attribute: PxeBoot, with Default Disabled.", NEXT_ATTRIBUTE,
-                           NEXT_SKU,
-                           *sku_table("Only", "6", NS_A), NEXT_SKU,
-                           *sku_table("All", "0", NS_A),
-                           "Start checking attributes for SKU 0.",
-                           "Attribute: BootMode, with Default Normal.", NEXT_ATTRIBUTE,
-                           "Attribute: Turbo, with Default Auto.",
-                           "Found Turbo default value Auto.",
-                           SUCCESS_EXIT],
-        "lookup:B/Turbo": [ENTERED, *searching("Turbo", "5", NS_B),
-                           *sku_table("Only", "5", NS_A), NEXT_SKU,
-                           *sku_table("Only", "6", NS_A), NEXT_SKU,
-                           *sku_table("All", "0", NS_A), NEXT_SKU,
-                           *sku_table("All", "0", NS_B),
-                           "Start checking attributes for SKU 0.",
-                           "Attribute: Turbo, with Default On.",
-                           "Found Turbo default value On.",
-                           SUCCESS_EXIT],
-        "lookup:A/EmptyValue": [ENTERED, *searching("EmptyValue", "5", NS_A),
-                                *sku_table("Only", "5", NS_A),
-                                "Start checking attributes for SKU 5.",
-                                "Attribute: BootMode, with Default Fast.", NEXT_ATTRIBUTE,
-                                "Attribute: PxeBoot, with Default Disabled.", NEXT_ATTRIBUTE,
-                                NEXT_SKU,
-                                *sku_table("Only", "6", NS_A), NEXT_SKU,
-                                *sku_table("All", "0", NS_A),
-                                "Start checking attributes for SKU 0.",
-                                "Attribute: BootMode, with Default Normal.", NEXT_ATTRIBUTE,
-                                "Attribute: Turbo, with Default Auto.", NEXT_ATTRIBUTE,
-                                "Attribute: CECriticalSEL, with Default Disabled.", NEXT_ATTRIBUTE,
-                                "Attribute: EmptyValue, with Default .",
-                                "Found EmptyValue default value .",
-                                SUCCESS_EXIT],
+        "lookup:A/BootMode": walk(LOOKUP_TABLE, NS_A, "BootMode", 5),
+        "lookup:A/Turbo": walk(LOOKUP_TABLE, NS_A, "Turbo", 5),
+        "lookup:B/Turbo": walk(LOOKUP_TABLE, NS_B, "Turbo", 5),
+        "lookup:A/EmptyValue": walk(LOOKUP_TABLE, NS_A, "EmptyValue", 5),
         "lookup:A/CECriticalSEL": [*request_lines("Ondrix test bench", listed=False),
-                                   ENTERED, *searching("CECriticalSEL", "5", NS_A),
-                                   *sku_table("Only", "5", NS_A),
-                                   "Start checking attributes for SKU 5.",
-                                   "Attribute: BootMode, with Default Fast.", NEXT_ATTRIBUTE,
-                                   "Attribute: PxeBoot, with Default Disabled.", NEXT_ATTRIBUTE,
-                                   NEXT_SKU,
-                                   *sku_table("Only", "6", NS_A), NEXT_SKU,
-                                   *sku_table("All", "0", NS_A),
-                                   "Start checking attributes for SKU 0.",
-                                   "Attribute: BootMode, with Default Normal.", NEXT_ATTRIBUTE,
-                                   "Attribute: Turbo, with Default Auto.", NEXT_ATTRIBUTE,
-                                   "Attribute: CECriticalSEL, with Default Disabled.",
-                                   "Found CECriticalSEL default value Disabled.",
-                                   SUCCESS_EXIT],
-        # MatchType 3 is traced as "Only" and never applies.
-        "lookup:Unknown/BootMode": [ENTERED, *searching("BootMode", "5", NS_UNKNOWN),
-                                    *sku_table("Only", "5", NS_A), NEXT_SKU,
-                                    *sku_table("Only", "6", NS_A), NEXT_SKU,
-                                    *sku_table("All", "0", NS_A), NEXT_SKU,
-                                    *sku_table("All", "0", NS_B), NEXT_SKU,
-                                    *sku_table("Only", "5", NS_A), NEXT_SKU,
-                                    NOT_FOUND_EXIT],
-        "null:namespace": [ENTERED, "Platform Attribute Default Invalid Parameter."],
+                                   *walk(LOOKUP_TABLE, NS_A, "CECriticalSEL", 5)],
+        "lookup:Unknown/BootMode": walk(LOOKUP_TABLE, NS_UNKNOWN, "BootMode", 5),
+        "null:namespace": [ENTERED, line("InvalidParameter")],
         "null:name": [],
         "null:size": [],
         "null:value": [],
-        "lookup:version-2:A/BootMode": [ENTERED, "Platform Attribute Default Incompatible Version."],
-        "lookup:replaced:A/Turbo": [ENTERED, *searching("Turbo", "5", NS_A),
-                                    *sku_table("All", "0", NS_A),
-                                    "Start checking attributes for SKU 0.",
-                                    "Attribute: BootMode, with Default Replaced.", NEXT_ATTRIBUTE,
-                                    NEXT_SKU,
-                                    NOT_FOUND_EXIT],
+        "lookup:version-2:A/BootMode": [ENTERED, line("IncompatibleVersion")],
+        "lookup:replaced:A/Turbo": walk(REPLACEMENT_TABLE, NS_A, "Turbo", 5),
         "withdraw-table": [],
         "lookup:withdrawn:A/BootMode": [],
     },
@@ -214,26 +185,15 @@ EXPECTED_STEPS = {
         "lookup:listed:no-table:A/BootMode": [],
         "lookup:listed:A/CECriticalSEL": request_lines("Ondrix shelf K21 A", listed=True),
         "lookup:listed:Unknown/CECriticalSEL": request_lines("Ondrix shelf K21 A", listed=True),
-        "lookup:listed:A/cecriticalsel": [ENTERED, *searching("cecriticalsel", "2", NS_A),
-                                          *sku_table("All", "0", NS_A),
-                                          "Start checking attributes for SKU 0.",
-                                          "Attribute: CECriticalSEL, with Default Disabled.", NEXT_ATTRIBUTE,
-                                          "Attribute: BootMode, with Default Normal.", NEXT_ATTRIBUTE,
-                                          NEXT_SKU,
-                                          NOT_FOUND_EXIT],
+        "lookup:listed:A/cecriticalsel": walk(OVERRIDE_TABLE, NS_A, "cecriticalsel", 2),
         "lookup:unlisted:A/CECriticalSEL": [*request_lines("Ondrix shelf K21 AX", listed=False),
-                                            ENTERED, *searching("CECriticalSEL", "2", NS_A),
-                                            *sku_table("All", "0", NS_A),
-                                            "Start checking attributes for SKU 0.",
-                                            "Attribute: CECriticalSEL, with Default Disabled.",
-                                            "Found CECriticalSEL default value Disabled.",
-                                            SUCCESS_EXIT],
+                                            *walk(OVERRIDE_TABLE, NS_A, "CECriticalSEL", 2)],
     },
     "no-platform-info": {
         "load": EVENT_PATH_LOAD,
         "signal": DELAYED_INSTALL,
         # Without the protocol the request stops before the product check.
-        "lookup:no-info:no-table:A/CECriticalSEL": [REQUEST + ': Request for "CECriticalSEL" Default Value'],
+        "lookup:no-info:no-table:A/CECriticalSEL": [REQUEST_LINE],
         "lookup:no-info:A/BootMode": UNREPORTED_SKU_BOOT_MODE,
         "install-platform-info": [],
         "lookup:late-info:A/CECriticalSEL": request_lines("Ondrix shelf K21 A", listed=True),
@@ -243,26 +203,17 @@ EXPECTED_STEPS = {
     "unusable-platform-info": {
         "load": EVENT_PATH_LOAD,
         "signal": DELAYED_INSTALL,
-        "lookup:no-interface:no-table:A/CECriticalSEL": [REQUEST + ': Request for "CECriticalSEL" Default Value'],
+        "lookup:no-interface:no-table:A/CECriticalSEL": [REQUEST_LINE],
         "lookup:no-interface:A/BootMode": UNREPORTED_SKU_BOOT_MODE,
     },
     "immediate-path": {
-        "load": ["Platform Attribute Defaults Loading ....",
-                 "Platform Attribute Defaults delayed protocol install Success.",
-                 "Platform Attribute Defaults protocol install Success."],
-        "lookup:built-in:A/BootMode": [ENTERED, *searching("BootMode", "7", NS_A),
-                                       *sku_table("Only", "7", NS_A),
-                                       "Start checking attributes for SKU 7.",
-                                       "Attribute: BootMode, with Default BuiltInSeven.",
-                                       "Found BootMode default value BuiltInSeven.",
-                                       SUCCESS_EXIT],
+        "load": IMMEDIATE_PATH_LOAD,
+        "lookup:built-in:A/BootMode": walk(BUILT_IN_TABLE, NS_A, "BootMode", 7),
         "signal": [],
-        "register-replacement-table": ["Platform Attribute Defaults built-in table replaced by a registration."],
+        "register-replacement-table": [line("BuiltInTableReplaced")],
     },
     "event-path-failures": {
-        "create-event-fails": ["Platform Attribute Defaults Loading ....",
-                               "Creating event in group Out of Resources.",
-                               "    " + GROUP],
+        "create-event-fails": [LOADING, *facts.trace_lines("CreatingEvent", "Out of Resources", GROUP)],
         "registration-install-fails": EVENT_PATH_LOAD,
         "signal-after-failed-entries": [],
         "load-after-failures": EVENT_PATH_LOAD,
@@ -273,26 +224,9 @@ EXPECTED_STEPS = {
            for number, product in enumerate(OVERRIDE_NEAR_MISSES, start=1)},
         # The allocation fails after the list hit: no "Overriding" line.
         "allocation-fails:override": request_lines("Ondrix shelf K21 A", listed=True)[:3],
-        "allocation-fails:table": [ENTERED, *searching("BootMode", "4", NS_A),
-                                   *sku_table("All", "0", NS_A),
-                                   "Start checking attributes for SKU 0.",
-                                   "Attribute: BootMode, with Default Replaced.",
-                                   "Platform Attribute Default Exit, Out of Resources."],
-        "lookup:guarded:A/LastOne": [ENTERED, *searching("LastOne", "4", NS_A),
-                                     *sku_table("All", "0", NS_A),
-                                     "Start checking attributes for SKU 0.",
-                                     "Attribute: Turbo, with Default Guarded.", NEXT_ATTRIBUTE,
-                                     "Attribute: LastOne, with Default Last.",
-                                     "Found LastOne default value Last.",
-                                     SUCCESS_EXIT],
-        # The records past both counts are never looked at.
-        "lookup:guarded:A/PastTheEnd": [ENTERED, *searching("PastTheEnd", "4", NS_A),
-                                        *sku_table("All", "0", NS_A),
-                                        "Start checking attributes for SKU 0.",
-                                        "Attribute: Turbo, with Default Guarded.", NEXT_ATTRIBUTE,
-                                        "Attribute: LastOne, with Default Last.", NEXT_ATTRIBUTE,
-                                        NEXT_SKU,
-                                        NOT_FOUND_EXIT],
+        "allocation-fails:table": walk(REPLACEMENT_TABLE, NS_A, "BootMode", 4, allocation_fails=True),
+        "lookup:guarded:A/LastOne": walk(GUARDED_TABLE, NS_A, "LastOne", 4),
+        "lookup:guarded:A/PastTheEnd": walk(GUARDED_TABLE, NS_A, "PastTheEnd", 4),
     },
     # The provider's signal fails: it stays, and the group's next signal
     # publishes the lookup protocol with its table.
@@ -301,12 +235,7 @@ EXPECTED_STEPS = {
         "provider-signal-fails": ["SampleTableProvider: registered 3 SKU tables: Success",
                                   "SampleTableProvider: signalled the publish group: Out of Resources"],
         "signal": DELAYED_INSTALL,
-        "lookup:sample:Setup/Turbo": [ENTERED, *searching("Turbo", "2", NS_SAMPLE_SETUP),
-                                      *sku_table("Only", "2", NS_SAMPLE_SETUP),
-                                      "Start checking attributes for SKU 2.",
-                                      "Attribute: Turbo, with Default Disabled.",
-                                      "Found Turbo default value Disabled.",
-                                      SUCCESS_EXIT],
+        "lookup:sample:Setup/Turbo": walk(SAMPLE_PROVIDER_TABLE, NS_SAMPLE_SETUP, "Turbo", 2),
     },
     # A consumer registered for the lookup protocol asks from its notification:
     # on the immediate path inside the lookup protocol's install, before the
@@ -334,11 +263,7 @@ EXPECTED_STEPS = {
         "second-signal": [],
     },
     "immediate-path-failures": {
-        "registration-install-fails": ["Platform Attribute Defaults Loading ....",
-                                       "Platform Attribute Defaults delayed protocol install Success.",
-                                       "Platform Attribute Defaults protocol install Out of Resources."],
-        "load-after-failure": ["Platform Attribute Defaults Loading ....",
-                               "Platform Attribute Defaults delayed protocol install Success.",
-                               "Platform Attribute Defaults protocol install Success."],
+        "registration-install-fails": [LOADING, *DELAYED_INSTALL, line("ProtocolInstall", "Out of Resources")],
+        "load-after-failure": IMMEDIATE_PATH_LOAD,
     },
 }

@@ -4,6 +4,7 @@
 #include "ModelTraces.h"
 
 #include "GuidOps.h"
+#include "TraceText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,10 +17,9 @@ extern "C" {
 namespace zelk::fuzz::traces {
 namespace {
 
-constexpr const char *kRequestRoutine = "ZelkGetPlatformNvramDefaultAttributeValue";
-constexpr const char *kListRoutine = "IsProductInDefaultOverrideList";
-
-ExpectedTrace Verbose(std::string text) { return {DEBUG_VERBOSE, std::move(text)}; }
+ExpectedTrace Trace(const facts::DriverTrace &trace, std::initializer_list<std::string> arguments) {
+  return {trace.level, facts::TraceText(trace, arguments)};
+}
 
 // The debug library formats into 256 bytes, terminator included.
 constexpr size_t kDebugMessageCharacters = 255;
@@ -40,10 +40,9 @@ std::string ValueText(const std::vector<uint8_t> &value) {
 // The message as the host log keeps it: the formatted buffer ("\n" printed
 // as "\r\n") cut to its 255 characters and at its first NUL byte (a
 // character whose low byte is 0 ends it), then with "\r\n" read as "\n".
-ExpectedTrace WithValue(const std::string &before, const std::vector<uint8_t> &value, const std::string &after) {
-  std::string formatted = before + ValueText(value) + after;
+ExpectedTrace AsLogged(const ExpectedTrace &formatted) {
   std::string buffer;
-  for (char c : formatted) {
+  for (char c : formatted.text) {
     if (c == '\n') {
       buffer += '\r';
     }
@@ -56,7 +55,7 @@ ExpectedTrace WithValue(const std::string &before, const std::vector<uint8_t> &v
       text += buffer[i];
     }
   }
-  return Verbose(text);
+  return {formatted.level, text};
 }
 
 }  // namespace
@@ -89,72 +88,48 @@ std::string Hex(unsigned value) {
 
 std::string Ascii(const std::u16string &text) { return std::string(text.begin(), text.end()); }
 
-ExpectedTrace Loading() { return Verbose("Platform Attribute Defaults Loading ....\n"); }
+ExpectedTrace Loading() { return Trace(facts::kLoading, {}); }
 
 ExpectedTrace CreatingEvent(EFI_STATUS status) {
   static const EFI_GUID publishGroup = {0x6272382e, 0x0e89, 0x4cfc, {0x89, 0x18, 0x18, 0x42, 0x5b, 0xf9, 0x25, 0x37}};
-  return Verbose("Creating event in group " + StatusText(status) + ".\n    " + GuidText(publishGroup) + "\n");
+  return Trace(facts::kCreatingEvent, {StatusText(status), GuidText(publishGroup)});
 }
 
-ExpectedTrace DelayedInstall(EFI_STATUS status) {
-  return Verbose("Platform Attribute Defaults delayed protocol install " + StatusText(status) + ".\n");
-}
+ExpectedTrace DelayedInstall(EFI_STATUS status) { return Trace(facts::kDelayedInstall, {StatusText(status)}); }
+ExpectedTrace ProtocolInstall(EFI_STATUS status) { return Trace(facts::kProtocolInstall, {StatusText(status)}); }
+ExpectedTrace BuiltInTableReplaced() { return Trace(facts::kBuiltInTableReplaced, {}); }
 
-ExpectedTrace ProtocolInstall(EFI_STATUS status) {
-  return Verbose("Platform Attribute Defaults protocol install " + StatusText(status) + ".\n");
-}
+ExpectedTrace Request() { return Trace(facts::kRequest, {}); }
+ExpectedTrace ProductName(const std::u16string &product) { return Trace(facts::kProductName, {Ascii(product)}); }
+ExpectedTrace InOverrideList(const std::u16string &entry) { return Trace(facts::kInOverrideList, {Ascii(entry)}); }
+ExpectedTrace Overriding() { return Trace(facts::kOverriding, {}); }
+ExpectedTrace NotOverriding() { return Trace(facts::kNotOverriding, {}); }
 
-ExpectedTrace BuiltInTableReplaced() {
-  return {DEBUG_ERROR, "Platform Attribute Defaults built-in table replaced by a registration.\n"};
-}
-
-ExpectedTrace Request() {
-  return Verbose(std::string(kRequestRoutine) + "(): Request for \"CECriticalSEL\" Default Value\n");
-}
-
-ExpectedTrace ProductName(const std::u16string &product) {
-  return Verbose(std::string(kListRoutine) + "():  ProductName is \"" + Ascii(product) + "\".\n");
-}
-
-ExpectedTrace InOverrideList(const std::u16string &entry) {
-  return {DEBUG_ERROR, std::string(kListRoutine) + "():  " + Ascii(entry) + " in Default Override List\n"};
-}
-
-ExpectedTrace Overriding() {
-  return {DEBUG_ERROR, "\n" + std::string(kRequestRoutine) + "(): Overriding Default set to Enabled\n\n"};
-}
-
-ExpectedTrace NotOverriding() { return Verbose("\n" + std::string(kRequestRoutine) + "(): NOT Overriding Default\n\n"); }
-
-ExpectedTrace LookupEntered() { return Verbose("Platform Attribute Default Lookup Entered.\n"); }
-ExpectedTrace InvalidParameter() { return Verbose("Platform Attribute Default Invalid Parameter.\n"); }
-ExpectedTrace IncompatibleVersion() { return Verbose("Platform Attribute Default Incompatible Version.\n"); }
+ExpectedTrace LookupEntered() { return Trace(facts::kLookupEntered, {}); }
+ExpectedTrace InvalidParameter() { return Trace(facts::kInvalidParameter, {}); }
+ExpectedTrace IncompatibleVersion() { return Trace(facts::kIncompatibleVersion, {}); }
 
 ExpectedTrace Searching(const std::u16string &name, UINT16 skuId, const EFI_GUID &nameSpace) {
-  return Verbose("Searching for Attribute " + Ascii(name) + ", SKU " + Hex(skuId) + ".\n    namespace " +
-                 GuidText(nameSpace) + ".\n");
+  return Trace(facts::kSearching, {Ascii(name), Hex(skuId), GuidText(nameSpace)});
 }
 
 ExpectedTrace SkuTable(UINT32 matchType, UINT16 skuId, const EFI_GUID &nameSpace) {
-  return Verbose(std::string("SKU Table for Match ") + (matchType == 2 ? "All" : "Only") + " " + Hex(skuId) +
-                 ".\n    namespace " + GuidText(nameSpace) + ".\n");
+  return Trace(matchType == 2 ? facts::kSkuTableAll : facts::kSkuTableOnly, {Hex(skuId), GuidText(nameSpace)});
 }
 
-ExpectedTrace StartChecking(UINT16 skuId) { return Verbose("Start checking attributes for SKU " + Hex(skuId) + ".\n"); }
+ExpectedTrace StartChecking(UINT16 skuId) { return Trace(facts::kStartChecking, {Hex(skuId)}); }
 
 ExpectedTrace Attribute(const std::u16string &name, const std::vector<uint8_t> &value) {
-  return WithValue("Attribute: " + Ascii(name) + ", with Default ", value, ".\n");
+  return AsLogged(Trace(facts::kAttribute, {Ascii(name), ValueText(value)}));
 }
 
-ExpectedTrace NextAttribute() { return Verbose("Checking next attribute.\n"); }
-ExpectedTrace NextSkuTable() { return Verbose("Checking Next SKU Table\n"); }
+ExpectedTrace NextAttribute() { return Trace(facts::kNextAttribute, {}); }
+ExpectedTrace NextSkuTable() { return Trace(facts::kNextSkuTable, {}); }
 
 ExpectedTrace Found(const std::u16string &name, const std::vector<uint8_t> &value) {
-  return WithValue("Found " + Ascii(name) + " default value ", value, ".\n");
+  return AsLogged(Trace(facts::kFound, {Ascii(name), ValueText(value)}));
 }
 
-ExpectedTrace LookupExit(EFI_STATUS status) {
-  return Verbose("Platform Attribute Default Exit, " + StatusText(status) + ".\n");
-}
+ExpectedTrace LookupExit(EFI_STATUS status) { return Trace(facts::kLookupExit, {StatusText(status)}); }
 
 }  // namespace zelk::fuzz::traces

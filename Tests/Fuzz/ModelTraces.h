@@ -1,7 +1,8 @@
 // The trace lines of the documented rules, as the reference model expects to
 // read them in the host debug log (line ends as "\n"). The texts are built from
-// the documented formats and the print library's conventions, not taken from
-// the driver.
+// the documented formats (the test side's statement of them,
+// Tests/Facts/DriverTraces.h) and the print library's conventions, not taken
+// from the driver.
 //
 // Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 // SPDX-License-Identifier: BSD-2-Clause-Patent

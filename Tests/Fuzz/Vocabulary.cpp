@@ -39,13 +39,11 @@ const std::vector<UINT16> &SkuChoices() {
 
 const std::vector<std::u16string> &OverrideListedProducts() {
   static const std::vector<std::u16string> products = {
-      u"Ondrix cabinet K21 A",    u"Ondrix cabinet K21 B",    u"Ondrix cabinet K21 D",
-      u"Ondrix cabinet K21 E",    u"Ondrix cabinet K21 F",    u"Ondrix cabinet K34 A",
-      u"Ondrix cabinet K34 B",    u"Ondrix cabinet K34 F",    u"Ondrix shelf K21 A",
-      u"Ondrix shelf K21 B",      u"Ondrix shelf K21 D",      u"Ondrix shelf K21 F",
-      u"Ondrix shelf K21 FXN",    u"Ondrix shelf K34 A",      u"Ondrix shelf K34 B",
-      u"Ondrix shelf K34 F",      u"Ondrix field unit K21 F", u"Ondrix field unit K34 A",
-      u"Ondrix field unit K34 F",
+#define TEST_LISTED_PRODUCT(Name) u"" Name,
+#define TEST_NEAR_MISS_PRODUCT(Name)
+#include "ProductOverrideList.h"
+#undef TEST_LISTED_PRODUCT
+#undef TEST_NEAR_MISS_PRODUCT
   };
   return products;
 }

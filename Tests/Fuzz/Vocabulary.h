@@ -27,7 +27,7 @@ const std::vector<std::u16string> &AttributeNameChoices();
 const std::vector<UINT16> &SkuChoices();
 
 // The products on which "CECriticalSEL" defaults to "Enabled", as documented,
-// in list order.
+// in list order (the test side's statement, Tests/Facts/ProductOverrideList.h).
 const std::vector<std::u16string> &OverrideListedProducts();
 
 // Product names a platform reports: every listed one, then near misses of

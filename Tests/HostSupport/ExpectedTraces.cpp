@@ -11,8 +11,11 @@ extern "C" {
 #include <cstdio>
 
 #include "FakeBootServices.h"
+#include "TraceText.h"
 
 namespace zelk::test::trace {
+
+using facts::TraceText;
 
 std::string Hex(unsigned value) {
   char text[16];
@@ -20,55 +23,41 @@ std::string Hex(unsigned value) {
   return text;
 }
 
+std::string LookupEntered() { return TraceText(facts::kLookupEntered, {}); }
+std::string InvalidParameter() { return TraceText(facts::kInvalidParameter, {}); }
+std::string IncompatibleVersion() { return TraceText(facts::kIncompatibleVersion, {}); }
+
 std::string Searching(const std::string &name, UINT16 skuId, const EFI_GUID &nameSpace) {
-  return "Searching for Attribute " + name + ", SKU " + Hex(skuId) + ".\n    namespace " +
-         zelk::host::GuidToString(nameSpace) + ".\n";
+  return TraceText(facts::kSearching, {name, Hex(skuId), zelk::host::GuidToString(nameSpace)});
 }
 
 std::string SkuTable(UINT32 matchType, UINT16 skuId, const EFI_GUID &nameSpace) {
-  return std::string("SKU Table for Match ") + (matchType == SKU_MATCH_ALL ? "All" : "Only") + " " + Hex(skuId) +
-         ".\n    namespace " + zelk::host::GuidToString(nameSpace) + ".\n";
+  return TraceText(matchType == SKU_MATCH_ALL ? facts::kSkuTableAll : facts::kSkuTableOnly,
+                   {Hex(skuId), zelk::host::GuidToString(nameSpace)});
 }
 
-std::string StartChecking(UINT16 skuId) { return "Start checking attributes for SKU " + Hex(skuId) + ".\n"; }
-
+std::string StartChecking(UINT16 skuId) { return TraceText(facts::kStartChecking, {Hex(skuId)}); }
 std::string Attribute(const std::string &name, const std::string &value) {
-  return "Attribute: " + name + ", with Default " + value + ".\n";
+  return TraceText(facts::kAttribute, {name, value});
 }
+std::string NextAttribute() { return TraceText(facts::kNextAttribute, {}); }
+std::string NextSkuTable() { return TraceText(facts::kNextSkuTable, {}); }
+std::string Found(const std::string &name, const std::string &value) { return TraceText(facts::kFound, {name, value}); }
+std::string LookupExit(const std::string &statusText) { return TraceText(facts::kLookupExit, {statusText}); }
 
-std::string Found(const std::string &name, const std::string &value) {
-  return "Found " + name + " default value " + value + ".\n";
-}
+std::string Request() { return TraceText(facts::kRequest, {}); }
+std::string ProductName(const std::string &product) { return TraceText(facts::kProductName, {product}); }
+std::string InOverrideList(const std::string &product) { return TraceText(facts::kInOverrideList, {product}); }
+std::string Overriding() { return TraceText(facts::kOverriding, {}); }
+std::string NotOverriding() { return TraceText(facts::kNotOverriding, {}); }
 
-std::string LookupExit(const std::string &statusText) { return "Platform Attribute Default Exit, " + statusText + ".\n"; }
-
-std::string Request() {
-  return "ZelkGetPlatformNvramDefaultAttributeValue(): Request for \"CECriticalSEL\" Default Value\n";
-}
-
-std::string ProductName(const std::string &product) {
-  return "IsProductInDefaultOverrideList():  ProductName is \"" + product + "\".\n";
-}
-
-std::string InOverrideList(const std::string &product) {
-  return "IsProductInDefaultOverrideList():  " + product + " in Default Override List\n";
-}
-
-std::string Overriding() { return "\nZelkGetPlatformNvramDefaultAttributeValue(): Overriding Default set to Enabled\n\n"; }
-
-std::string NotOverriding() { return "\nZelkGetPlatformNvramDefaultAttributeValue(): NOT Overriding Default\n\n"; }
-
+std::string Loading() { return TraceText(facts::kLoading, {}); }
 std::string CreatingEvent(const std::string &statusText) {
-  return "Creating event in group " + statusText + ".\n    " +
-         zelk::host::GuidToString(gZelkPlatformDefaultAttributePublishEventGuid) + "\n";
+  return TraceText(facts::kCreatingEvent,
+                   {statusText, zelk::host::GuidToString(gZelkPlatformDefaultAttributePublishEventGuid)});
 }
-
-std::string DelayedInstall(const std::string &statusText) {
-  return "Platform Attribute Defaults delayed protocol install " + statusText + ".\n";
-}
-
-std::string ProtocolInstall(const std::string &statusText) {
-  return "Platform Attribute Defaults protocol install " + statusText + ".\n";
-}
+std::string DelayedInstall(const std::string &statusText) { return TraceText(facts::kDelayedInstall, {statusText}); }
+std::string ProtocolInstall(const std::string &statusText) { return TraceText(facts::kProtocolInstall, {statusText}); }
+std::string BuiltInTableReplaced() { return TraceText(facts::kBuiltInTableReplaced, {}); }
 
 }  // namespace zelk::test::trace

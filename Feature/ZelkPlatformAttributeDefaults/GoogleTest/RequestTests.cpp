@@ -18,13 +18,22 @@ namespace {
 
 namespace t = trace;
 
+// The override list as the test side states it (Tests/Facts), and names next
+// to it.
+#define TEST_LISTED_PRODUCT(Name) Name,
+#define TEST_NEAR_MISS_PRODUCT(Name)
 const char *const kListedProducts[] = {
-    "Ondrix cabinet K21 A", "Ondrix cabinet K21 B",  "Ondrix cabinet K21 D",    "Ondrix cabinet K21 E",
-    "Ondrix cabinet K21 F", "Ondrix cabinet K34 A",  "Ondrix cabinet K34 B",    "Ondrix cabinet K34 F",
-    "Ondrix shelf K21 A",   "Ondrix shelf K21 B",    "Ondrix shelf K21 D",      "Ondrix shelf K21 F",
-    "Ondrix shelf K21 FXN", "Ondrix shelf K34 A",    "Ondrix shelf K34 B",      "Ondrix shelf K34 F",
-    "Ondrix field unit K21 F", "Ondrix field unit K34 A", "Ondrix field unit K34 F",
+#include "ProductOverrideList.h"
 };
+#undef TEST_LISTED_PRODUCT
+#undef TEST_NEAR_MISS_PRODUCT
+#define TEST_LISTED_PRODUCT(Name)
+#define TEST_NEAR_MISS_PRODUCT(Name) Name,
+const char *const kNearMissProducts[] = {
+#include "ProductOverrideList.h"
+};
+#undef TEST_LISTED_PRODUCT
+#undef TEST_NEAR_MISS_PRODUCT
 
 // A table that gives CECriticalSEL another value, so an override is visible.
 class RequestTest : public DriverTest {
@@ -175,6 +184,17 @@ INSTANTIATE_TEST_SUITE_P(Products, ProductNearMissTest,
                                            NearMiss{"LetterCase", u"ondrix shelf K21 A"},
                                            NearMiss{"Empty", u""}),
                          [](const auto &info) { return std::string(info.param.what); });
+
+// The names next to the override list that the test side states with it.
+class ListNeighbourTest : public RequestTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(ListNeighbourTest, IsNotListed) {
+  PlatformInfoFake::Install(ToU16(GetParam()), 1);
+  EXPECT_EQ(Ask(&kNamespaceA, W(u"CECriticalSEL")).status, EFI_NOT_FOUND);
+  EXPECT_FALSE(IsProductInDefaultOverrideList(W(ToU16(GetParam()))));
+}
+
+INSTANTIATE_TEST_SUITE_P(StatedNearMisses, ListNeighbourTest, ::testing::ValuesIn(kNearMissProducts));
 
 struct NameVariant {
   const char *what;

@@ -25,41 +25,28 @@ extern "C" {
 #define UNTOUCHED_SIZE  0xA5A5
 STATIC UINT8  mUntouchedValue;
 
+//
+// The override list's products, and names next to them that must not match,
+// as the test side states them once.
+//
+#define TEST_LISTED_PRODUCT(Name)     TEST_UTF16 (Name),
+#define TEST_NEAR_MISS_PRODUCT(Name)
+
 STATIC CONST CHAR16 *CONST  mOverrideListProducts[] = {
-  TEST_UTF16 ("Ondrix cabinet K21 A"),
-  TEST_UTF16 ("Ondrix cabinet K21 B"),
-  TEST_UTF16 ("Ondrix cabinet K21 D"),
-  TEST_UTF16 ("Ondrix cabinet K21 E"),
-  TEST_UTF16 ("Ondrix cabinet K21 F"),
-  TEST_UTF16 ("Ondrix cabinet K34 A"),
-  TEST_UTF16 ("Ondrix cabinet K34 B"),
-  TEST_UTF16 ("Ondrix cabinet K34 F"),
-  TEST_UTF16 ("Ondrix shelf K21 A"),
-  TEST_UTF16 ("Ondrix shelf K21 B"),
-  TEST_UTF16 ("Ondrix shelf K21 D"),
-  TEST_UTF16 ("Ondrix shelf K21 F"),
-  TEST_UTF16 ("Ondrix shelf K21 FXN"),
-  TEST_UTF16 ("Ondrix shelf K34 A"),
-  TEST_UTF16 ("Ondrix shelf K34 B"),
-  TEST_UTF16 ("Ondrix shelf K34 F"),
-  TEST_UTF16 ("Ondrix field unit K21 F"),
-  TEST_UTF16 ("Ondrix field unit K34 A"),
-  TEST_UTF16 ("Ondrix field unit K34 F")
+  #include "../../../Facts/ProductOverrideList.h"
 };
 
-//
-// Names a character away from listed ones, or in the gaps of the list.
-//
+#undef TEST_LISTED_PRODUCT
+#undef TEST_NEAR_MISS_PRODUCT
+#define TEST_LISTED_PRODUCT(Name)
+#define TEST_NEAR_MISS_PRODUCT(Name)  TEST_UTF16 (Name),
+
 STATIC CONST CHAR16 *CONST  mNearMissProducts[] = {
-  TEST_UTF16 ("Ondrix cabinet K21 C"),
-  TEST_UTF16 ("Ondrix cabinet K34 D"),
-  TEST_UTF16 ("Ondrix shelf K21 E"),
-  TEST_UTF16 ("Ondrix shelf K21 FX"),
-  TEST_UTF16 ("Ondrix shelf K34"),
-  TEST_UTF16 ("Ondrix field unit K21 A"),
-  TEST_UTF16 ("Ondrix field unit K34 B"),
-  TEST_UTF16 ("Ondrix shelf K21 A ")
+  #include "../../../Facts/ProductOverrideList.h"
 };
+
+#undef TEST_LISTED_PRODUCT
+#undef TEST_NEAR_MISS_PRODUCT
 
 //
 // One applicable SKU table whose attribute array is followed by a record
