@@ -158,6 +158,15 @@ std::vector<Seed> Seeds() {
       {"override-allocation-fails", Boot(print, PlatformProduct(u"Ondrix field unit K34 A", 0), NoEntryFault(),
                                          {cecriticalTable}) + Register(0) + Signal() +
                                         Ask(0, u"CECriticalSEL", 0, kFailAllocation) + Ask(0, u"CECriticalSEL")},
+      // Every listed product in turn, so that replaying the seeds checks the whole list.
+      {"override-every-listed-product",
+       [&] {
+         Bytes seed = Boot(print, PlatformAbsent(), NoEntryFault(), {OneTable()}) + Signal();
+         for (const std::u16string &product : OverrideListedProducts()) {
+           seed = seed + InstallPlatformInfo(PlatformProduct(product, 5)) + Ask(0, u"CECriticalSEL");
+         }
+         return seed;
+       }()},
       {"override-locate-fails",
        Boot(print, PlatformProduct(u"Ondrix shelf K34 B", 1), NoEntryFault(), {cecriticalTable}) + Signal() +
            AskLocateFailing(0, u"CECriticalSEL", EFI_DEVICE_ERROR) + Register(0) +
