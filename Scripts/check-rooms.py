@@ -40,6 +40,7 @@ ROOMS = [
     ("Include/", True),
     ("Library/", True),
     ("Demo/SampleTableProvider/GoogleTest/", False),
+    ("Demo/BoardInfoAdapterSample/GoogleTest/", False),
     ("Demo/", True),
     ("Tests/Firmware/", True),
     ("Tests/Facts/", False),
@@ -78,6 +79,8 @@ MAY_INCLUDE = {
     "Library/": [],
     # The sample provider's tests run its entry beside the driver.
     "Demo/SampleTableProvider/GoogleTest/": HOST_TEST_SUPPORT,
+    # The adapter sample's tests start it, with the board protocol it reads, before the driver.
+    "Demo/BoardInfoAdapterSample/GoogleTest/": HOST_TEST_SUPPORT + ["Demo/BoardInfoAdapterSample/"],
     "Demo/": [],
     "Tests/Firmware/": [TEST_FACTS_LIST],
     "Tests/Facts/": ["HostBackEnd/"],
