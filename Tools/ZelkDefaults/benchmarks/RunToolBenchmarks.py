@@ -10,13 +10,17 @@ asked, for every SKU) and emit-c on each table (MakeBenchmarkTable.py, both
 shapes), and prints wall time and peak memory (maximum resident set) of the
 fastest of several rounds, with both per attribute: a command whose cost is
 linear in the table keeps its per-attribute figures flat from one size to the
-next. Then runs check on shapes that once took far more memory than the
-file (anchors on the whole table and on every attribute, millions of faulty
-items, a huge byte list), beside the largest table of pairs, and prints the
+next. Beside check, on every table and shape, it times the floor under
+check: libyaml's event parse of the same file alone (zelk-yaml-events, built
+beside the tool), and prints check's time as a multiple of it. Then runs
+check and report on shapes that once took far more memory than the file
+(anchors on the whole table and on every attribute, millions of faulty
+items, a huge byte list, 300 attributes of 65,535-byte lists, one flow-style
+list of 65,535 attributes), beside the largest table of pairs, and prints the
 same figures for each. Exits non-zero only when a command fails (for a faulty
 shape: crashes).
 
-Usage: RunToolBenchmarks.py TOOL [--rounds N] [--sizes 1000,100000,1000000]
+Usage: RunToolBenchmarks.py TOOL [--floor zelk-yaml-events] [--rounds N] [--sizes 1000,100000,1000000]
 """
 
 import argparse
@@ -74,6 +78,11 @@ def write_hostile_shapes(table, work):
         "`{}` SKU tables (10 MB)": "sku-tables: [" + "{}, " * 2500000 + "{}]\n",
         "one `bytes:` list (100 MB)": "sku-tables:\n  - match: all\n    namespace: " + tables.guid(0) +
         "\n    attributes:\n      - name: A\n        bytes: [" + "1, " * 33333333 + "1]\n",
+        "300 attributes of `bytes:` 65,535 zeros": "sku-tables:\n  - match: all\n    namespace: " +
+        tables.guid(0) + "\n    attributes:\n" + "".join(
+            "      - name: A%d\n        bytes: [%s0]\n" % (item, "0, " * 65534) for item in range(300)),
+        "one flow list of 65,535 attributes": "sku-tables:\n  - match: all\n    namespace: " + tables.guid(0) +
+        "\n    attributes: [" + ", ".join("{name: A%d, value: V}" % item for item in range(65535)) + "]\n",
     }
     paths = []
     for index, (label, content) in enumerate(shapes.items()):
@@ -87,10 +96,12 @@ def write_hostile_shapes(table, work):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("tool")
+    parser.add_argument("--floor", help="libyaml's event parse alone (default: zelk-yaml-events beside TOOL)")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--sizes", default="1000,100000,1000000")
     arguments = parser.parse_args()
 
+    floor = arguments.floor or os.path.join(os.path.dirname(arguments.tool), "zelk-yaml-events")
     rows = []
     with tempfile.TemporaryDirectory(prefix="zelk-defaults-bench.") as work:
         for shape, writer in tables.SHAPES.items():
@@ -103,6 +114,7 @@ def main():
                 size = os.path.getsize(table)
                 namespace, name = last_name(attributes) if shape == "pairs" else (tables.guid(0), "Setting0000")
                 commands = {
+                    "libyaml's event parse (check's floor)": [floor, table],
                     "check": [arguments.tool, "check", table],
                     "query --all-skus": [arguments.tool, "query", table, "--namespace", namespace, "--name", name,
                                          "--all-skus"],
@@ -122,29 +134,37 @@ def main():
             tables.write_table(largest, out)
         hostile = []
         for label, path in write_hostile_shapes(table, work):
-            best = min(run([arguments.tool, "check", path], work, allowed=(0, 1, 2)) for _ in range(arguments.rounds))
-            hostile.append((label, os.path.getsize(path), best[0], best[1]))
+            figures = []
+            for command in ([floor, path], [arguments.tool, "check", path],
+                            [arguments.tool, "report", path, "--sku", "0"]):
+                figures.append(min(run(command, work, allowed=(0, 1, 2)) for _ in range(arguments.rounds)))
+            hostile.append((label, os.path.getsize(path), figures))
             os.unlink(path)
         os.unlink(table)
 
     print("zelk-defaults, optimised build (tool-release), fastest of %d rounds" % arguments.rounds)
     print()
     print("| Command | Shape | Attributes | File | Time | Time per attribute | Peak memory | Memory per attribute "
-          "| Memory / file |")
-    print("|---|---|---:|---:|---:|---:|---:|---:|---:|")
+          "| Memory / file | Time / floor |")
+    print("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+    floors = {}
     for label, shape, attributes, size, seconds, kilobytes in rows:
-        print("| %s | %s | %s | %.1f MB | %.3f s | %.2f us | %.1f MB | %.0f B | %.1f |" % (
+        if label.startswith("libyaml"):
+            floors[(shape, attributes)] = seconds
+        print("| %s | %s | %s | %.1f MB | %.3f s | %.2f us | %.1f MB | %.0f B | %.1f | %s |" % (
             label, shape, format(attributes, ","), size / 1e6, seconds, seconds / attributes * 1e6, kilobytes / 1024,
-            kilobytes * 1024 / attributes, kilobytes * 1024 / size))
+            kilobytes * 1024 / attributes, kilobytes * 1024 / size,
+            "%.1f" % (seconds / floors[(shape, attributes)]) if label == "check" else ""))
     print()
-    print("check on shapes that cost memory, beside the largest table of pairs (errors past the first 100 are "
-          "counted, not kept)")
+    print("Shapes that cost memory, beside the largest table of pairs (errors past the first 100 are counted, "
+          "not kept): libyaml's event parse alone, check and report --sku 0")
     print()
-    print("| Shape | File | Time | Peak memory | Memory / file |")
-    print("|---|---:|---:|---:|---:|")
-    for label, size, seconds, kilobytes in hostile:
-        print("| %s | %.1f MB | %.3f s | %.1f MB | %.1f |" % (label, size / 1e6, seconds, kilobytes / 1024,
-                                                             kilobytes * 1024 / size))
+    print("| Shape | File | Floor | check | check memory / file | report | report memory / file |")
+    print("|---|---:|---:|---:|---:|---:|---:|")
+    for label, size, ((floor_s, _), (check_s, check_kb), (report_s, report_kb)) in hostile:
+        print("| %s | %.1f MB | %.3f s | %.3f s, %.1f MB | %.1f | %.3f s, %.1f MB | %.1f |" % (
+            label, size / 1e6, floor_s, check_s, check_kb / 1024, check_kb * 1024 / size, report_s, report_kb / 1024,
+            report_kb * 1024 / size))
     return 0
 
 

@@ -10,8 +10,34 @@
 namespace zelk::defaults {
 
 void InputPosition::Advance(const char *bytes, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    Byte(static_cast<uint8_t>(bytes[i]));
+  size_t i = 0;
+  while (i < count) {
+    // The usual run, in a tight loop: ASCII other than CR, in UTF-8, with no
+    // character begun before it. Anything else goes byte by byte.
+    if (encoding_ == Encoding::Utf8 && pending_ == 0 && !afterCarriageReturn_) {
+      size_t line = line_;
+      size_t column = column_;
+      size_t end = i;
+      for (; end < count; ++end) {
+        const auto byte = static_cast<uint8_t>(bytes[end]);
+        if (byte == '\n') {
+          ++line;
+          column = 0;
+        } else if (byte >= 0x80 || byte == '\r') {
+          break;
+        } else {
+          ++column;
+        }
+      }
+      offset_ += end - i;
+      line_ = line;
+      column_ = column;
+      i = end;
+      if (i == count) {
+        return;
+      }
+    }
+    Byte(static_cast<uint8_t>(bytes[i++]));
   }
 }
 
