@@ -74,6 +74,16 @@ def lf_line_in_crlf_c_file(package):
     edit(package, C_FILE, change)
 
 
+def file_without_line_ending_rule(package):
+    with open(package.path("Tests/Firmware/settings.toml"), "wb") as handle:
+        handle.write(b"[scenarios]\n")
+    package._files = None  # pylint: disable=protected-access
+
+
+def crlf_in_shell_script(package):
+    edit(package, "Scripts/run-tests.sh", lambda data: data.replace(b"\n", b"\r\n", 1))
+
+
 def comment_before_file_header(package):
     edit(package, C_FILE, lambda data: b"// Written by hand.\r\n" + data)
 
@@ -111,6 +121,10 @@ def module_left_out_of_dsc(package):
 FAULTS = [
     ("line endings", lf_line_in_crlf_c_file, lambda p, n: line_endings.line_ending_check(p),
      f"{C_FILE}: Line ending ('\\n') is not CRLF"),
+    ("line endings: no rule", file_without_line_ending_rule, lambda p, n: line_endings.line_ending_check(p),
+     "Tests/Firmware/settings.toml: .gitattributes gives this text file no line ending"),
+    ("line endings: LF kept", crlf_in_shell_script, lambda p, n: line_endings.line_ending_check(p),
+     "Scripts/run-tests.sh: .gitattributes keeps it LF, but it has CRLF lines"),
     ("ECC", comment_before_file_header, lambda p, n: ecc.ecc_check(p), f"{C_FILE}:1: ECC 9001"),
     ("SpellCheck", misspelt_word, lambda p, n: node_tools.spell_check(p, n, p.path("build")),
      "Unknown word (recieves)"),
