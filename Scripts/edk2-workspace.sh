@@ -32,6 +32,16 @@
 #                                          the HII resource input as a file on every
 #                                          workspace path (done by
 #                                          zelk_edk2_enter_workspace)
+#   zelk_edk2_provide_aarch64_link_inputs EDK2_DIR WORKSPACE_DIR
+#                                          the LTO helper archive and the BTI note
+#                                          that tools_def names under $(WORKSPACE)
+#                                          for AArch64 links (done by
+#                                          zelk_edk2_enter_workspace)
+#   zelk_edk2_mend_riscv64_arch TOOLS_DEF_TXT
+#                                          older releases' RISC-V64 GCC5 base, which
+#                                          binutils 2.38 and later take as lacking
+#                                          the CSR and fence.i instructions, becomes
+#                                          rv64gc (done by zelk_edk2_enter_workspace)
 #   zelk_edk2_overlay_missing_includes EDK2_DIR WORKSPACE_DIR PACKAGE...
 #                                          a tree without submodules lacks include
 #                                          folders that its .dec files name, and
@@ -159,6 +169,8 @@ zelk_edk2_enter_workspace() {
     cp "$EDK_TOOLS_PATH/Conf/$template.template" "$CONF_PATH/$template.txt" || return 1
   done
   zelk_edk2_mend_hii_rule "$CONF_PATH/build_rule.txt" || return 1
+  zelk_edk2_provide_aarch64_link_inputs "$tree" "$workspace" || return 1
+  zelk_edk2_mend_riscv64_arch "$CONF_PATH/tools_def.txt" || return 1
   local warning overrides=""
   for warning in ${ZELK_EDK2_CLANGPDB_NO_ERROR:-}; do
     overrides+=" -Wno-error=$warning"
@@ -184,6 +196,49 @@ zelk_edk2_enter_workspace() {
 # pass RC_FLAGS there have no such line and stay as they are.
 zelk_edk2_mend_hii_rule() {
   sed -i 's|^\([[:space:]]*"$(RC)" /Fo${dst}\) |\1 -- |' "$1"
+}
+
+# tools_def names two AArch64 link inputs by $(WORKSPACE), not by the tree:
+# GCC's and clang's LTO links take -llto-aarch64 from
+# $(WORKSPACE)/ArmPkg/Library/GccLto (2022.11) or BaseTools/Bin/GccLto
+# (2025.02), and their HII resource sections get BaseTools/Bin/GnuNoteBti.bin.
+# Upstream's tree ships the library prebuilt, Debian's orig tarball only its
+# assembly source (four references that keep memcpy, memset and the stack
+# protector's symbols in a link that LTO would otherwise prune): the workspace
+# gets it assembled from the tree's source, and a link to the note.
+zelk_edk2_provide_aarch64_link_inputs() {
+  local tree="$1" workspace="$2" folder source assembler
+  for folder in ArmPkg/Library/GccLto BaseTools/Bin/GccLto; do
+    source="$tree/$folder/liblto-aarch64.s"
+    [ -f "$source" ] && [ ! -f "$tree/$folder/liblto-aarch64.a" ] || continue
+    [ -f "$workspace/$folder/liblto-aarch64.a" ] && [ "$workspace/$folder/liblto-aarch64.a" -nt "$source" ] && continue
+    if command -v clang >/dev/null; then
+      assembler=(clang --target=aarch64-linux-gnu)
+    elif command -v aarch64-linux-gnu-gcc >/dev/null; then
+      assembler=(aarch64-linux-gnu-gcc)
+    else
+      continue # no AArch64 tool chain here: no AArch64 build either
+    fi
+    # A plain object under the archive's name, as upstream's: the linker takes
+    # all of it, where it would take nothing from an archive whose one member
+    # defines no symbol.
+    mkdir -p "$workspace/$folder" &&
+      "${assembler[@]}" -c -o "$workspace/$folder/liblto-aarch64.a" "$source" || {
+      echo "error: cannot assemble $source into $workspace/$folder/liblto-aarch64.a" >&2
+      return 1
+    }
+  done
+  if [ -f "$tree/BaseTools/Bin/GnuNoteBti.bin" ]; then
+    mkdir -p "$workspace/BaseTools/Bin" && ln -sfn "$tree/BaseTools/Bin/GnuNoteBti.bin" "$workspace/BaseTools/Bin/GnuNoteBti.bin"
+  fi
+}
+
+# Before edk2-stable202302, GCC5 builds RISC-V64 for rv64imafdc. Since
+# binutils 2.38 (Debian 12 has 2.40) that base no longer holds the Zicsr and
+# Zifencei extensions, and MdePkg's own BaseLib stops on `fence.i`. Upstream
+# moved to rv64gc, which holds both: so does the workspace.
+zelk_edk2_mend_riscv64_arch() {
+  sed -i 's/^\(DEFINE GCC5_RISCV64_ARCH *= *\)rv64imafdc\([[:space:]]\)/\1rv64gc\2/' "$1"
 }
 
 zelk_edk2_overlay_missing_includes() {

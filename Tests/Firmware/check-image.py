@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: BSD-2-Clause-Patent
 """Check that a linked file is a UEFI image the firmware can load as we mean it.
 
-PE32+ for x64, the expected subsystem, relocatable (not marked as stripped of
+PE32+ for the expected architecture (x64, AArch64 or RISC-V64), the expected subsystem, relocatable (not marked as stripped of
 its relocations, and a .reloc section, when there is one, named by the base
 relocation directory; an image with nothing to relocate, as EDK II's build
 makes some, has neither), nothing imported from a DLL, and no static
@@ -11,14 +11,15 @@ constructors or thread-local data (a linker keeps the compiler's initializer
 lists as a .CRT, .ctors or .init_array section). Exit status 0 when every check
 holds; otherwise each failed check is printed and the status is 1.
 
-Usage: check-image.py --subsystem 10|11 IMAGE.efi
+Usage: check-image.py --subsystem 10|11 [--arch X64|AARCH64|RISCV64] IMAGE.efi
 """
 
 import argparse
 import struct
 import sys
 
-IMAGE_FILE_MACHINE_AMD64 = 0x8664
+# The PE machine types of the architectures the package builds for.
+MACHINE_TYPES = {"X64": 0x8664, "AARCH64": 0xAA64, "RISCV64": 0x5064}
 IMAGE_FILE_RELOCS_STRIPPED = 0x0001
 PE32_PLUS_MAGIC = 0x20B
 DIRECTORY_IMPORT = 1
@@ -59,11 +60,11 @@ def parse_image(data):
     return image
 
 
-def check(image, subsystem):
+def check(image, subsystem, arch="X64"):
     """Return the list of failed checks."""
     failures = []
-    if image["machine"] != IMAGE_FILE_MACHINE_AMD64:
-        failures.append(f"machine is {image['machine']:#x}, not x64")
+    if image["machine"] != MACHINE_TYPES[arch]:
+        failures.append(f"machine is {image['machine']:#x}, not {arch} ({MACHINE_TYPES[arch]:#x})")
     if image["magic"] != PE32_PLUS_MAGIC:
         failures.append(f"optional header magic is {image['magic']:#x}, not PE32+")
         return failures
@@ -86,6 +87,7 @@ def check(image, subsystem):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--subsystem", type=int, required=True)
+    parser.add_argument("--arch", choices=sorted(MACHINE_TYPES), default="X64")
     parser.add_argument("image")
     arguments = parser.parse_args()
 
@@ -96,7 +98,7 @@ def main():
     except (ValueError, struct.error) as error:
         print(f"{arguments.image}: not a PE image: {error}", file=sys.stderr)
         return 1
-    failures = check(image, arguments.subsystem)
+    failures = check(image, arguments.subsystem, arguments.arch)
     for failure in failures:
         print(f"{arguments.image}: {failure}", file=sys.stderr)
     return 1 if failures else 0

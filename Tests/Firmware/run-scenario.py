@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 # Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 # SPDX-License-Identifier: BSD-2-Clause-Patent
-"""Boot one firmware test scenario in OVMF under QEMU and check what it reports.
+"""Boot one firmware test scenario in UEFI firmware under QEMU and check what it reports.
 
-The ESP of the boot is a folder: the test application as \\EFI\\BOOT\\BOOTX64.EFI
-(the firmware's boot manager starts it at once), the driver image under test
+The firmware is Debian's for the image's architecture: OVMF on x64, AAVMF
+(ArmVirtQemu) on AArch64, and on RISC-V64 Debian 13's RISC-V virt firmware
+(ovmf_qemu.MACHINES). The ESP of the boot is a folder: the test application
+as \\EFI\\BOOT\\BOOTX64.EFI, BOOTAA64.EFI or BOOTRISCV64.EFI (the firmware's
+boot manager starts it at once), the driver image under test
 as \\EFI\\Zelk\\ZelkPlatformAttributeDefaultsDxe.efi, the sample table provider
 (when given) as \\EFI\\Zelk\\SampleTableProvider.efi, the scenario's name in
 \\zelk-scenario.txt, and in \\zelk-debug-mask.txt whether the driver image
@@ -13,11 +16,11 @@ MdePkg's base DebugPrintErrorLevelLib, do not; a platform that links
 MdeModulePkg's DXE instance installs it). QEMU ends when the
 application powers the machine off; a hard timeout guards against a hang.
 
-Two channels come back: port 0x402 (QEMU's debug console) carries the
-application's results, one "PASS name" or "FAIL name: details" line per check
-and a final "DONE passed=N failed=M"; COM1 carries the firmware's console (with
-terminal escape sequences), the application's step markers and the driver's
-traces. In the debug configuration every trace line between markers must be
+The serial port carries it all: the firmware's console (with terminal escape
+sequences), the application's step markers, the driver's traces, and the
+application's results, each on a line of its own after the "@@ZELK-RESULT "
+prefix: one "PASS name" or "FAIL name: details" line per check and a final
+"DONE passed=N failed=M". In the debug configuration every trace line between markers must be
 one the driver (or the sample table provider) can emit, and the steps listed in expected_traces.py must
 carry exactly the lines listed there; in the release configuration no step
 may carry any trace at all.
@@ -36,17 +39,16 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import expected_traces  # noqa: E402
 import ovmf_qemu  # noqa: E402
 
-OVMF_CODE = "/usr/share/OVMF/OVMF_CODE_4M.fd"
-OVMF_VARS = "/usr/share/OVMF/OVMF_VARS_4M.fd"
 DRIVER_ESP_PATH = os.path.join("EFI", "Zelk", "ZelkPlatformAttributeDefaultsDxe.efi")
 SAMPLE_PROVIDER_ESP_PATH = os.path.join("EFI", "Zelk", "SampleTableProvider.efi")
 MARKER = "@@ZELK-STEP "
+RESULT = "@@ZELK-RESULT "
 
 
-def prepare_esp(esp, app, driver, sample_provider, scenario, debug_mask):
+def prepare_esp(esp, machine, app, driver, sample_provider, scenario, debug_mask):
     os.makedirs(os.path.join(esp, "EFI", "BOOT"))
     os.makedirs(os.path.join(esp, "EFI", "Zelk"))
-    shutil.copyfile(app, os.path.join(esp, "EFI", "BOOT", "BOOTX64.EFI"))
+    shutil.copyfile(app, os.path.join(esp, "EFI", "BOOT", machine.boot_file))
     shutil.copyfile(driver, os.path.join(esp, DRIVER_ESP_PATH))
     if sample_provider:
         shutil.copyfile(sample_provider, os.path.join(esp, SAMPLE_PROVIDER_ESP_PATH))
@@ -56,13 +58,13 @@ def prepare_esp(esp, app, driver, sample_provider, scenario, debug_mask):
         debug_mask_file.write(debug_mask + "\n")
 
 
-def boot(work_dir, esp, timeout):
-    """Boot the ESP; return (exit code or None on timeout, seconds, serial log, results log)."""
-    variables = os.path.join(work_dir, "OVMF_VARS_4M.fd")
-    shutil.copyfile(OVMF_VARS, variables)
-    serial_log = os.path.join(work_dir, "com1.log")
-    results_log = os.path.join(work_dir, "results.log")
-    command = ovmf_qemu.qemu_command(OVMF_CODE, variables, esp, serial_log, results_log)
+def boot(work_dir, esp, arch, timeout):
+    """Boot the ESP; return (exit code or None on timeout, seconds, serial log)."""
+    machine = ovmf_qemu.MACHINES[arch]
+    variables = os.path.join(work_dir, os.path.basename(machine.variables))
+    shutil.copyfile(machine.variables, variables)
+    serial_log = os.path.join(work_dir, "serial.log")
+    command = ovmf_qemu.qemu_command(machine.code, variables, esp, serial_log, arch=arch)
     started = time.monotonic()
     with open(os.path.join(work_dir, "qemu.log"), "wb") as qemu_log:
         try:
@@ -79,25 +81,29 @@ def boot(work_dir, esp, timeout):
         with open(path, "rb") as log:
             return log.read().decode("latin-1")
 
-    return exit_code, seconds, read(serial_log), read(results_log)
+    return exit_code, seconds, read(serial_log)
 
 
-def split_steps(serial_text):
-    """Cut the COM1 log into {step: lines}, in marker order, escape sequences removed."""
+def split_serial(serial_text):
+    """Cut the serial log into the steps' traces ([(step, lines)], in marker
+    order, escape sequences removed) and the result lines."""
     lines = [ovmf_qemu.ESCAPE_SEQUENCE.sub("", line).rstrip("\r") for line in serial_text.split("\n")]
     steps = []
+    results = []
     for line in lines:
-        position = line.find(MARKER)
-        if position >= 0:
-            steps.append((line[position + len(MARKER):].strip(), []))
+        marker = line.find(MARKER)
+        result = line.find(RESULT)
+        # Each marker and result opens with a line end of its own: that empty
+        # line belongs to it, not to the step's traces.
+        if (marker >= 0 or result >= 0) and steps and steps[-1][1] and steps[-1][1][-1] == "":
+            steps[-1][1].pop()
+        if marker >= 0:
+            steps.append((line[marker + len(MARKER):].strip(), []))
+        elif result >= 0:
+            results.append(line[result + len(RESULT):])
         elif steps:
             steps[-1][1].append(line)
-    # Each marker opens with a line end of its own: that empty line belongs to
-    # the marker, not to the step before it.
-    for index in range(len(steps) - 1):
-        if steps[index][1] and steps[index][1][-1] == "":
-            steps[index][1].pop()
-    return steps
+    return steps, results
 
 
 def check_traces(scenario, config, steps):
@@ -139,12 +145,12 @@ def describe_difference(expected, actual):
     return "\n".join(lines)
 
 
-def check_results(results_text):
-    """Return (passed checks, failures) from the results channel."""
+def check_results(result_lines):
+    """Return (passed checks, failures) from the result lines."""
     failures = []
     passes = []
     done = None
-    for line in results_text.replace("\r", "").split("\n"):
+    for line in result_lines:
         if line.startswith("PASS "):
             passes.append(line[5:])
         elif line.startswith("FAIL "):
@@ -165,6 +171,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--scenario", required=True)
     parser.add_argument("--config", choices=("debug", "release"), required=True)
+    parser.add_argument("--arch", choices=sorted(ovmf_qemu.MACHINES), default="X64",
+                        help="the images' architecture, which picks the firmware and QEMU (default: X64)")
     parser.add_argument("--app", required=True, help="the test application image")
     parser.add_argument("--driver", required=True, help="the driver image under test")
     parser.add_argument("--sample-provider", help="the sample table provider image, for the scenarios that start it")
@@ -174,12 +182,13 @@ def main():
     parser.add_argument("--timeout", type=float, default=120.0, help="seconds before QEMU is killed")
     arguments = parser.parse_args()
 
-    for path in (OVMF_CODE, OVMF_VARS):
+    machine = ovmf_qemu.MACHINES[arguments.arch]
+    for path in (machine.code, machine.variables):
         if not os.path.exists(path):
-            print(f"{path} is missing: install Debian's ovmf package", file=sys.stderr)
+            print(f"{path} is missing: it comes with {machine.packages}", file=sys.stderr)
             return 1
-    if shutil.which("qemu-system-x86_64") is None:
-        print("qemu-system-x86_64 is missing: install Debian's qemu-system-x86 package", file=sys.stderr)
+    if shutil.which(machine.qemu) is None:
+        print(f"{machine.qemu} is missing: it comes with {machine.packages}", file=sys.stderr)
         return 1
 
     if arguments.work_dir:
@@ -189,33 +198,33 @@ def main():
     else:
         work_dir = tempfile.mkdtemp(prefix=f"zelk-{arguments.scenario}-")
     esp = os.path.join(work_dir, "esp")
-    prepare_esp(esp, arguments.app, arguments.driver, arguments.sample_provider, arguments.scenario,
+    prepare_esp(esp, machine, arguments.app, arguments.driver, arguments.sample_provider, arguments.scenario,
                 arguments.debug_mask)
 
-    exit_code, seconds, serial_text, results_text = boot(work_dir, esp, arguments.timeout)
+    exit_code, seconds, serial_text = boot(work_dir, esp, arguments.arch, arguments.timeout)
 
     failures = []
     if exit_code is None:
         failures.append(f"QEMU still running after {arguments.timeout:.0f} s: killed")
     elif exit_code != 0:
         failures.append(f"QEMU exited with {exit_code}")
-    passes, result_failures = check_results(results_text)
+    steps, result_lines = split_serial(serial_text)
+    passes, result_failures = check_results(result_lines)
     failures += result_failures
-    steps = split_steps(serial_text)
     failures += check_traces(arguments.scenario, arguments.config, steps)
 
-    print(f"scenario {arguments.scenario} ({arguments.config}): boot took {seconds:.1f} s, "
+    print(f"scenario {arguments.scenario} ({arguments.arch}, {arguments.config}): boot took {seconds:.1f} s, "
           f"{len(passes)} checks passed, {len(steps)} steps traced; logs in {work_dir}")
-    for line in results_text.replace("\r", "").split("\n"):
+    for line in result_lines:
         if line.startswith("INFO "):
             print("  " + line)
     if failures:
         print("FAILED:")
         for failure in failures:
             print("  " + failure)
-        print("--- results (port 0x402) ---")
-        print(results_text)
-        print("--- traces by step (COM1) ---")
+        print("--- results (serial port) ---")
+        print("\n".join(result_lines))
+        print("--- traces by step (serial port) ---")
         for name, lines in steps:
             print(f"[{name}]")
             for line in lines:

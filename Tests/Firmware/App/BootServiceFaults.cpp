@@ -23,12 +23,6 @@ extern "C" {
 #include "ZelkFirmwareTestApp.h"
 }
 
-//
-// The most GUID/interface pairs the wrapper passes on in one
-// InstallMultipleProtocolInterfaces call; the driver installs one at a time.
-//
-#define MAX_FORWARDED_PAIRS  3
-
 ///
 /// The boot-services entries that the wrappers take over.
 ///
@@ -176,39 +170,20 @@ WrappedCloseEvent (
   return mOriginal.CloseEvent (Event);
 }
 
-STATIC
 EFI_STATUS
-EFIAPI
-WrappedInstallMultipleProtocolInterfaces (
+InstallForwardedPairs (
   IN OUT EFI_HANDLE  *Handle,
-  ...
+  IN     EFI_GUID    **Protocols,
+  IN     VOID        **Interfaces,
+  IN     UINTN       PairCount,
+  IN     VOID        *ReturnAddress
   )
 {
-  VA_LIST         Marker;
-  EFI_GUID        *Protocols[MAX_FORWARDED_PAIRS];
-  VOID            *Interfaces[MAX_FORWARDED_PAIRS];
-  UINTN           PairCount;
-  EFI_GUID        *Protocol;
   EFI_STATUS      Status;
   BOOLEAN         FromDriver;
   CONST EFI_GUID  *FirstProtocol;
 
-  FromDriver = CalledByDriver (__builtin_return_address (0));
-
-  PairCount = 0;
-  VA_START (Marker, Handle);
-  for (Protocol = VA_ARG (Marker, EFI_GUID *); Protocol != NULL; Protocol = VA_ARG (Marker, EFI_GUID *)) {
-    if (PairCount == MAX_FORWARDED_PAIRS) {
-      VA_END (Marker);
-      return EFI_UNSUPPORTED;
-    }
-
-    Protocols[PairCount]  = Protocol;
-    Interfaces[PairCount] = VA_ARG (Marker, VOID *);
-    PairCount++;
-  }
-
-  VA_END (Marker);
+  FromDriver = CalledByDriver (ReturnAddress);
 
   FirstProtocol = (PairCount > 0) ? Protocols[0] : NULL;
   if (FromDriver && (FirstProtocol != NULL) && (mFaultProtocol != NULL) && CompareGuid (FirstProtocol, mFaultProtocol) &&

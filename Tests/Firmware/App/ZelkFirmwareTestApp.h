@@ -4,9 +4,9 @@
   real firmware (platform information provider, table provider, publisher,
   consumer) and reports what it sees.
 
-  Results go to the debug console port 0x402, one line per check; step
-  markers go to COM1 between the driver's traces, so that the host can tell
-  which traces each step caused.
+  Results go to the serial port, one line per check, and so do step markers,
+  between the driver's traces, so that the host can tell which traces each
+  step caused.
 
   Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
   SPDX-License-Identifier: BSD-2-Clause-Patent
@@ -112,8 +112,8 @@ ReportInfo (
   );
 
 /**
-  Write a step marker on COM1: every driver trace up to the next marker
-  belongs to this step.
+  Write a step marker on the serial port: every driver trace up to the next
+  marker belongs to this step.
 
   @param[in] StepName  Name of the step, without blanks.
 **/
@@ -477,6 +477,54 @@ WrapBootServicesForDriver (
   IN BOOT_SERVICE_FAULT  Fault,
   IN EFI_STATUS          FaultStatus,
   IN CONST EFI_GUID      *FaultProtocol OPTIONAL
+  );
+
+//
+// The most GUID/interface pairs the InstallMultipleProtocolInterfaces wrapper
+// passes on in one call; the driver installs one at a time.
+//
+#define MAX_FORWARDED_PAIRS  3
+
+/**
+  The wrapper of InstallMultipleProtocolInterfaces: takes the GUID/interface
+  pairs off its argument list and hands them to InstallForwardedPairs with the
+  caller's return address. It is C (BootServiceFaultsVarArgs.c): MdePkg's
+  VA_START for the MSVC ABI on AArch64 (CLANGPDB) passes the address of the
+  last named parameter where clang's C++ front end takes no such pointer.
+
+  @param[in, out] Handle  As InstallMultipleProtocolInterfaces.
+  @param[in]      ...     NULL-terminated GUID/interface pairs.
+
+  @retval EFI_UNSUPPORTED  More than MAX_FORWARDED_PAIRS pairs.
+  @return What InstallForwardedPairs returns.
+**/
+EFI_STATUS
+EFIAPI
+WrappedInstallMultipleProtocolInterfaces (
+  IN OUT EFI_HANDLE  *Handle,
+  ...
+  );
+
+/**
+  Install the pairs the wrapper took off its argument list, failing the
+  driver's installation of the fault's protocol once, and record the driver's
+  installations of its protocols.
+
+  @param[in, out] Handle         As InstallMultipleProtocolInterfaces.
+  @param[in]      Protocols      The pairs' GUIDs.
+  @param[in]      Interfaces     The pairs' interfaces.
+  @param[in]      PairCount      How many pairs (at most MAX_FORWARDED_PAIRS).
+  @param[in]      ReturnAddress  Where the wrapped service returns to.
+
+  @return The injected status, or the firmware's.
+**/
+EFI_STATUS
+InstallForwardedPairs (
+  IN OUT EFI_HANDLE  *Handle,
+  IN     EFI_GUID    **Protocols,
+  IN     VOID        **Interfaces,
+  IN     UINTN       PairCount,
+  IN     VOID        *ReturnAddress
   );
 
 /**

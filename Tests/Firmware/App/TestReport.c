@@ -1,25 +1,28 @@
 /** @file
   The results channel and the step markers of the firmware test application.
 
-  Results go to QEMU's debug console (I/O port 0x402), which the host captures
-  into a file of its own, apart from the firmware's console. Step markers go
-  to COM1, where the driver's traces go, so that the host can cut the trace log
-  into the steps that caused each line.
+  Results and step markers go to the serial port, where the driver's traces
+  go: every machine the package runs on has one (COM1 on x64, the PL011 on
+  AArch64, the MMIO 16550 on RISC-V64), where I/O ports exist on x64 alone.
+  Each result line carries a prefix of its own, so that the host tells it from
+  a trace; the markers let the host cut the trace log into the steps that
+  caused each line.
+
+  C, not C++: MdePkg's VA_START for the MSVC ABI on AArch64 (CLANGPDB) passes
+  the address of the last named parameter where clang's C++ front end takes
+  no such pointer.
 
   Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
   SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-extern "C" {
 #include <Uefi.h>
 #include <Library/BaseLib.h>
-#include <Library/IoLib.h>
 #include <Library/PrintLib.h>
 #include <Library/SerialPortLib.h>
 #include "ZelkFirmwareTestApp.h"
-}
 
-#define RESULTS_PORT  0x402
+#define RESULT_PREFIX  "@@ZELK-RESULT "
 
 //
 // One line of results or one marker, terminator included.
@@ -31,9 +34,33 @@ STATIC UINTN    mChecksFailed     = 0;
 STATIC BOOLEAN  mSerialPortReady  = FALSE;
 
 /**
-  Write an ASCII string to the results channel.
+  Write text to the serial port, initializing the port the first time.
 
-  @param[in] Text  The string.
+  @param[in] Text    The text.
+  @param[in] Length  Its length in bytes.
+**/
+STATIC
+VOID
+WriteSerial (
+  IN CONST CHAR8  *Text,
+  IN UINTN        Length
+  )
+{
+  if (!mSerialPortReady) {
+    SerialPortInitialize ();
+    mSerialPortReady = TRUE;
+  }
+
+  SerialPortWrite ((UINT8 *)Text, Length);
+}
+
+/**
+  Write one result line (its line end included) to the results channel.
+
+  The line opens a line of its own even when the firmware's console left its
+  cursor mid-line.
+
+  @param[in] Text  The line.
 **/
 STATIC
 VOID
@@ -41,9 +68,11 @@ WriteResults (
   IN CONST CHAR8  *Text
   )
 {
-  for ( ; *Text != '\0'; Text++) {
-    IoWrite8 (RESULTS_PORT, (UINT8)*Text);
-  }
+  CHAR8  Line[REPORT_LINE_LENGTH];
+  UINTN  Length;
+
+  Length = AsciiSPrint (Line, sizeof (Line), "\n" RESULT_PREFIX "%a", Text);
+  WriteSerial (Line, Length);
 }
 
 BOOLEAN
@@ -110,17 +139,12 @@ MarkStep (
   CHAR8  Line[REPORT_LINE_LENGTH];
   UINTN  Length;
 
-  if (!mSerialPortReady) {
-    SerialPortInitialize ();
-    mSerialPortReady = TRUE;
-  }
-
   //
   // The marker opens a line of its own even when the firmware's console left
   // its cursor mid-line.
   //
   Length = AsciiSPrint (Line, sizeof (Line), "\n@@ZELK-STEP %a\n", StepName);
-  SerialPortWrite ((UINT8 *)Line, Length);
+  WriteSerial (Line, Length);
 }
 
 VOID

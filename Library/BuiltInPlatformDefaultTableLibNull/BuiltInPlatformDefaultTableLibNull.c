@@ -6,10 +6,8 @@
   SPDX-License-Identifier: BSD-2-Clause-Patent
 **/
 
-extern "C" {
 #include <Uefi.h>
 #include <Library/BuiltInPlatformDefaultTableLib.h>
-}
 
 /**
   Return the platform's built-in default table: this instance has none.
