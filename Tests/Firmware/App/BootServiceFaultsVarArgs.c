@@ -14,6 +14,16 @@
 #include <Uefi.h>
 #include "ZelkFirmwareTestApp.h"
 
+/**
+  Take the GUID/interface pairs off the argument list and hand them, with the
+  caller's return address, to InstallForwardedPairs.
+
+  @param[in, out] Handle  As InstallMultipleProtocolInterfaces.
+  @param[in]      ...     NULL-terminated GUID/interface pairs.
+
+  @retval EFI_UNSUPPORTED  More than MAX_FORWARDED_PAIRS pairs.
+  @return What InstallForwardedPairs returns.
+**/
 EFI_STATUS
 EFIAPI
 WrappedInstallMultipleProtocolInterfaces (

@@ -75,6 +75,16 @@ WriteResults (
   WriteSerial (Line, Length);
 }
 
+/**
+  Record a check on the results channel (see ZelkFirmwareTestApp.h).
+
+  @param[in] Passed      Whether the check held.
+  @param[in] Name        Name of the check.
+  @param[in] FailFormat  ASCII format of the details printed on failure.
+  @param[in] ...         Arguments of FailFormat.
+
+  @return Passed.
+**/
 BOOLEAN
 EFIAPI
 Check (
@@ -103,6 +113,15 @@ Check (
   return Passed;
 }
 
+/**
+  Record a check that a status is the expected one.
+
+  @param[in] Name      Name of the check.
+  @param[in] Actual    The status returned.
+  @param[in] Expected  The status the check expects.
+
+  @return Whether the two are equal.
+**/
 BOOLEAN
 CheckStatus (
   IN CONST CHAR8  *Name,
@@ -113,6 +132,12 @@ CheckStatus (
   return Check (Actual == Expected, Name, "status %r, expected %r", Actual, Expected);
 }
 
+/**
+  Write "INFO text" on the results channel.
+
+  @param[in] Format  ASCII format.
+  @param[in] ...     Arguments of Format.
+**/
 VOID
 EFIAPI
 ReportInfo (
@@ -131,6 +156,11 @@ ReportInfo (
   WriteResults (Line);
 }
 
+/**
+  Write a step marker on the serial port.
+
+  @param[in] StepName  Name of the step, without blanks.
+**/
 VOID
 MarkStep (
   IN CONST CHAR8  *StepName
@@ -147,6 +177,9 @@ MarkStep (
   WriteSerial (Line, Length);
 }
 
+/**
+  Write the closing "DONE passed=N failed=M" line.
+**/
 VOID
 ReportSummary (
   VOID
