@@ -32,7 +32,7 @@ void FindingSink::Add(Severity severity, SourcePosition position, const char *id
     return;
   }
   if (severity == Severity::Warning) {
-    if (policy_.suppressed.count(id) != 0 || Suppressed(id, scope.skuTable) || Suppressed(id, scope.attribute)) {
+    if (Dropped(id, scope)) {
       return;
     }
     if (policy_.warningsAreErrors) {
@@ -46,6 +46,17 @@ void FindingSink::Add(Severity severity, SourcePosition position, const char *id
     ++kept;
     kept_.push_back({severity, position, std::move(message), id});
   }
+}
+
+bool FindingSink::Dropped(const char *id, FindingScope scope) const {
+  return policy_.suppressed.count(id) != 0 || Suppressed(id, scope.skuTable) || Suppressed(id, scope.attribute);
+}
+
+void FindingSink::CountWarning(const char *id, FindingScope scope) {
+  if (ErrorLimitReached() || Dropped(id, scope)) {
+    return;
+  }
+  (policy_.warningsAreErrors ? errors_ : warnings_) += 1;
 }
 
 std::vector<Diagnostic> FindingSink::TakeFindings() {

@@ -50,6 +50,10 @@ class FindingSink {
   uint32_t AddSuppression(std::vector<std::string> ids);
 
   void Add(Severity severity, SourcePosition position, const char *id, std::string message, FindingScope scope = {});
+  // A warning that is counted (unless suppressed) but never kept: for one
+  // that comes after the first kWarningLimit of a piece read ahead, which
+  // the limits would not keep (with --werror, the errors' limit is past).
+  void CountWarning(const char *id, FindingScope scope);
 
   bool ErrorLimitReached() const { return errors_ >= kErrorLimit; }
   size_t Errors() const { return errors_; }
@@ -60,6 +64,7 @@ class FindingSink {
 
  private:
   bool Suppressed(const char *id, uint32_t suppression) const;
+  bool Dropped(const char *id, FindingScope scope) const;
 
   FindingPolicy policy_;
   std::vector<std::vector<std::string>> suppressions_;

@@ -99,6 +99,29 @@ const char *TypeInYaml(const std::string &text) {
   return number ? "a number" : nullptr;
 }
 
+// The attributes of one SKU table, read one at a time as the file lists
+// them, before the SKU table's own fields are known: its `suppress:` may come
+// after its `attributes:`, so the attributes' warnings wait for it. Errors
+// cannot be suppressed and go to the sink at once.
+struct StreamedAttributes {
+  struct Deferred {
+    SourcePosition position;
+    const char *id;
+    std::string message;  // empty past the first kWarningLimit: counted only
+    uint32_t attributeSuppression;
+  };
+  std::vector<AttributeEntry> attributes;  // those whose names were read
+  size_t read = 0;                         // every item
+  std::vector<Deferred> warnings;
+
+  void Defer(SourcePosition position, const char *id, std::string message, uint32_t attributeSuppression) {
+    if (warnings.size() >= FindingSink::kWarningLimit) {
+      message.clear();  // the limit of kept warnings is reached by these alone
+    }
+    warnings.push_back({position, id, std::move(message), attributeSuppression});
+  }
+};
+
 class Parser {
  public:
   explicit Parser(FindingSink &findings) : findings_(findings) {}
@@ -106,6 +129,10 @@ class Parser {
 
  private:
   void Report(Severity severity, SourcePosition position, const char *id, std::string message) {
+    if (streamed_ != nullptr && severity == Severity::Warning) {
+      streamed_->Defer(position, id, std::move(message), scope_.attribute);
+      return;
+    }
     findings_.Add(severity, position, id, std::move(message), scope_);
   }
   void Error(const YamlNodePtr &node, const char *id, std::string message) {
@@ -135,13 +162,17 @@ class Parser {
   bool ReadNumber(const Field &field, uint64_t max, const char *rangeText, uint64_t *value);
   void WarnIfOctalLooking(const YamlNodePtr &number, const std::string &what);
   bool ReadText(const Field &field, const char *what, std::u16string *text);
-  void ReadSkuTable(const YamlNodePtr &node);
+  // `streamed`: the attributes read ahead, when the SKU table's list of
+  // them was streamed (YamlNode::streamed).
+  void ReadSkuTable(const YamlNodePtr &node, StreamedAttributes *streamed = nullptr);
+  void ReadListedAttribute(const YamlNodePtr &item, std::vector<AttributeEntry> *attributes);
   bool ReadAttribute(const YamlNodePtr &node, AttributeEntry *attribute, bool *nameRead);
   bool ReadTextValue(const Field &field, AttributeEntry *attribute);
   bool ReadBytesValue(const Field &field, AttributeEntry *attribute);
 
   FindingSink &findings_;
   FindingScope scope_;  // of the SKU table and attribute being read
+  StreamedAttributes *streamed_ = nullptr;  // while a SKU table's attributes are read ahead
   ParsedTable result_;
   std::map<std::string, int> rootKeys_;  // the line of each
   bool skuTablesSeen_ = false;
@@ -358,7 +389,16 @@ void Parser::ReadRootEntry(const YamlNodePtr &key, YamlReader *reader, YamlNodeP
   SourcePosition listPosition;
   if (!value && reader->EnterSequence(&listPosition)) {
     while (!reader->AtEnd()) {
-      ReadSkuTable(reader->ReadNode());
+      // The attributes are read one at a time: a SKU table of any size costs
+      // the memory of one attribute's tree, besides what the table keeps.
+      StreamedAttributes streamed;
+      YamlNodePtr skuTable = reader->ReadNodeStreaming("attributes", [&](YamlNodePtr item) {
+        streamed_ = &streamed;
+        ReadListedAttribute(item, &streamed.attributes);
+        streamed_ = nullptr;
+        ++streamed.read;
+      });
+      ReadSkuTable(skuTable, &streamed);
       ++count;
     }
     reader->Leave();
@@ -380,7 +420,20 @@ void Parser::ReadRootEntry(const YamlNodePtr &key, YamlReader *reader, YamlNodeP
   result_.skuTablesRead = true;
 }
 
-void Parser::ReadSkuTable(const YamlNodePtr &node) {
+void Parser::ReadListedAttribute(const YamlNodePtr &item, std::vector<AttributeEntry> *attributes) {
+  AttributeEntry attribute;
+  bool nameRead = false;
+  ReadAttribute(item, &attribute, &nameRead);
+  scope_.attribute = kNoSuppression;
+  // An attribute whose name was read takes part in the checks, whatever is
+  // wrong with the rest of it: its name is what the search sees. Past the
+  // limit of errors nothing is kept.
+  if (nameRead && !findings_.ErrorLimitReached()) {
+    attributes->push_back(std::move(attribute));
+  }
+}
+
+void Parser::ReadSkuTable(const YamlNodePtr &node, StreamedAttributes *streamed) {
   SkuTableEntry skuTable;
   skuTable.position = node->position;
   const size_t index = result_.table.skuTables.size();
@@ -478,19 +531,25 @@ void Parser::ReadSkuTable(const YamlNodePtr &node) {
               "the SKU table has " + std::to_string(list.value->size()) +
                   " attributes; AttributeCount holds at most 65535");
       }
-      if (keep) {
-        skuTable.attributes.reserve(list.value->items.size());
-      }
-      for (const YamlNodePtr &item : Kept(list.value)) {
-        AttributeEntry attribute;
-        bool nameRead = false;
-        ReadAttribute(item, &attribute, &nameRead);
-        scope_.attribute = kNoSuppression;
-        // An attribute whose name was read takes part in the checks, whatever
-        // is wrong with the rest of it: its name is what the search sees.
-        if (nameRead && keep) {
-          skuTable.attributes.push_back(std::move(attribute));
+      if (list.value->streamed && streamed != nullptr) {
+        for (StreamedAttributes::Deferred &warning : streamed->warnings) {
+          const FindingScope scope{skuTable.suppression, warning.attributeSuppression};
+          if (warning.message.empty()) {
+            findings_.CountWarning(warning.id, scope);
+          } else {
+            findings_.Add(Severity::Warning, warning.position, warning.id, std::move(warning.message), scope);
+          }
         }
+        if (keep) {
+          skuTable.attributes = std::move(streamed->attributes);
+        }
+      } else {
+        for (const YamlNodePtr &item : Kept(list.value)) {
+          ReadListedAttribute(item, &skuTable.attributes);
+        }
+      }
+      if (!keep) {
+        skuTable.attributes.clear();
       }
       // Without the attributes that have no name, the table is no longer
       // what the search will see.

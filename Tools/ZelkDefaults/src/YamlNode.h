@@ -45,6 +45,9 @@ class YamlNode {
   // Sequences: the items. Mappings: key, value, key, value...
   std::vector<YamlNodePtr> items;
   size_t itemCount = 0;  // items.size() and the items not kept
+  // A list whose items were handed to the reader's caller one at a time
+  // (YamlReader::ReadNodeStreaming) and not kept: it holds their count only.
+  bool streamed = false;
 
   const std::string &Scalar() const { return text; }
   bool IsNull() const { return kind == Kind::Scalar && null; }

@@ -216,6 +216,44 @@ void YamlReader::Leave() {
 
 YamlNodePtr YamlReader::ReadNode() { return ReadNodeAt(depth_); }
 
+YamlNodePtr YamlReader::ReadNodeStreaming(const char *key, const std::function<void(YamlNodePtr)> &each) {
+  const int depth = depth_;
+  if (Peek().type != YAML_MAPPING_START_EVENT || depth + 2 >= kMaxDepth) {
+    return ReadNodeAt(depth);
+  }
+  RefuseTag(event_.data.mapping_start.tag);
+  auto node = std::make_shared<YamlNode>();
+  node->kind = YamlNode::Kind::Mapping;
+  node->position = PositionOf(event_.start_mark);
+  Consume();
+  while (Peek().type != YAML_MAPPING_END_EVENT) {
+    YamlNodePtr name = ReadNodeAt(depth + 1);
+    const bool streamed = name->IsScalar() && name->text == key &&
+                          Peek().type == YAML_SEQUENCE_START_EVENT;
+    node->Add(std::move(name));
+    if (!streamed) {
+      node->Add(ReadNodeAt(depth + 1));
+      continue;
+    }
+    RefuseTag(event_.data.sequence_start.tag);
+    auto list = std::make_shared<YamlNode>();
+    list->kind = YamlNode::Kind::Sequence;
+    list->streamed = true;
+    list->position = PositionOf(event_.start_mark);
+    Consume();
+    while (Peek().type != YAML_SEQUENCE_END_EVENT) {
+      each(ReadNodeAt(depth + 2));
+      ++list->itemCount;
+    }
+    list->end = PositionOf(Peek().end_mark);
+    Consume();
+    node->Add(std::move(list));
+  }
+  node->end = PositionOf(Peek().end_mark);
+  Consume();
+  return node;
+}
+
 YamlNodePtr YamlReader::ReadNodeAt(int depth) {
   const yaml_event_t &event = Peek();
   const SourcePosition position = PositionOf(event.start_mark);

@@ -19,6 +19,7 @@
 #include <yaml.h>
 
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -68,6 +69,12 @@ class YamlReader {
 
   // The next whole node, aliases resolved.
   YamlNodePtr ReadNode();
+  // The same, but when the node is a mapping written out (not an alias) and
+  // the value of its key `key` a list written out, each item of that list is
+  // handed to `each` as it is read and not kept: the list node holds the
+  // count only (YamlNode::streamed). A list of any length thus costs the
+  // memory of one item.
+  YamlNodePtr ReadNodeStreaming(const char *key, const std::function<void(YamlNodePtr)> &each);
 
  private:
   bool Enter(yaml_event_type_t type, SourcePosition *position);

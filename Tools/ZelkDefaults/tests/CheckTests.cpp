@@ -636,20 +636,26 @@ TEST_P(CountTest, SaysWhatIsCounted) {
 INSTANTIATE_TEST_SUITE_P(
     Counts, CountTest,
     ::testing::Values(
-        // Two errors for each `{}` read, the list's count, and the note.
-        CountCase{"AttributesPastTheKeptItems",
+        // A SKU table's attributes are all read: two errors for each `{}`,
+        // and the list's count.
+        CountCase{"EveryAttributeIsRead",
                   "sku-tables:\n  - match: all\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
                   "    attributes: [" + Repeated("{}", 70000, ", ") + "]\n",
-                  "131074 errors, 0 warnings (past the 100th error only errors are counted, and no check across "
+                  "140001 errors, 0 warnings (past the 100th error only errors are counted, and no check across "
                   "SKU tables runs)",
-                  "error: the list has 70000 items: the first 65536 are read and checked, the 4464 past them are "
-                  "counted only"},
+                  "error: 139901 more errors not shown (only the first 100 are)"},
         CountCase{"SuppressionsPastTheKeptItems",
                   "sku-tables:\n  - match: all\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
                   "    suppress: [" + Repeated("empty-value", 65540, ", ") + "]\n    attributes: []\n",
                   "1 error, 1 warning",
                   "error: the list has 65540 items: the first 65536 are read and checked, the 4 past them are "
                   "counted only"},
+        // The attributes are read before a `suppress:` that follows them, and
+        // their warnings wait for it.
+        CountCase{"SuppressionAfterTheAttributes",
+                  "sku-tables:\n  - match: all\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"
+                  "    attributes: [{name: A, bytes: []}, {name: B, bytes: []}]\n    suppress: empty-value\n",
+                  "no findings (1 SKU table, 2 attributes)", "no findings"},
         // The warnings come before the 100th error; past it none is looked for.
         CountCase{"WarningsBeforeTheErrorLimit",
                   "sku-tables:\n  - match: all\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n"

@@ -104,6 +104,59 @@ TEST(ExhaustedMemoryTest, IsAMessageAndExit2) {
 #endif
 }
 
+// Shapes that once took far more memory than the file, each read under an
+// address-space limit of 64 MiB: a SKU table's attributes are read one at a
+// time, never held as one tree.
+struct MemoryCase {
+  const char *title;
+  std::string attributes;  // the `attributes:` of one `all` table
+  std::vector<std::string> command;
+};
+
+void PrintTo(const MemoryCase &testCase, std::ostream *out) { *out << testCase.title; }
+
+class MemoryBoundTest : public ::testing::TestWithParam<MemoryCase> {};
+
+TEST_P(MemoryBoundTest, StaysWithinTheLimit) {
+#ifdef ZELK_UNDER_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+  ScratchDirectory scratch;
+  const std::string table = scratch.Write(
+      "table.yaml", "sku-tables:\n  - match: all\n    namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n    attributes:" +
+                        GetParam().attributes);
+  std::vector<std::string> arguments = GetParam().command;
+  arguments.insert(arguments.begin() + 1, table);
+  const ToolRun run = RunTool(arguments, "ulimit -v 65536; ", "> /dev/null");
+  EXPECT_EQ(run.status, 0) << run.output;
+#endif
+}
+
+std::vector<MemoryCase> MemoryCases() {
+  // 40 attributes of 65,535 zero bytes each (7.9 MB), and one flow list of
+  // 65,535 attributes (1.7 MB).
+  std::string lists = "\n";
+  std::string zeros;
+  for (int i = 0; i < 65534; ++i) {
+    zeros += "0, ";
+  }
+  for (int i = 0; i < 40; ++i) {
+    lists += "      - name: A" + std::to_string(i) + "\n        bytes: [" + zeros + "0]\n";
+  }
+  std::string flow = " [";
+  for (int i = 0; i < 65535; ++i) {
+    flow += (i == 0 ? "" : ", ") + std::string("{name: A") + std::to_string(i) + ", value: V}";
+  }
+  flow += "]\n";
+  return {{"CheckLongByteLists", lists, {"check"}},
+          {"ReportLongByteLists", lists, {"report", "--sku", "0"}},
+          {"CheckLongFlowList", flow, {"check"}},
+          {"ReportLongFlowList", flow, {"report", "--sku", "0"}}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MemoryBoundTest, ::testing::ValuesIn(MemoryCases()),
+                         [](const ::testing::TestParamInfo<MemoryCase> &info) { return info.param.title; });
+
 // Outputs that would overwrite the table or each other, and a set of outputs
 // of which one cannot be written: each is refused, and every file that was
 // there before is left as it was.
