@@ -1,10 +1,11 @@
 # EDK II's CI checks (.pytool/Plugin of edk2) on the package, configured by
 # its ZelkPlatformAttributeDefaultsPkg.ci.yaml, as the test command runs them:
 # line endings (PatchCheck), ECC, SpellCheck (cspell), MarkdownLintCheck
-# (markdownlint-cli), GuidCheck, LibraryClassCheck, DependencyCheck and
-# DscCompleteCheck; beside them the planted faults (Tests/, under pytest),
-# one per check, each of which must fail its check; Uncrustify as advice. What each
-# check is and where it differs from its plugin: README.md beside this file.
+# (markdownlint-cli), CharEncodingCheck, LicenseCheck, GuidCheck,
+# LibraryClassCheck, DependencyCheck and DscCompleteCheck; beside them the
+# planted faults (Tests/, under pytest), at least one per check, each of which
+# its check must find; Uncrustify as advice. What each check is and where it
+# differs from its plugin: README.md beside this file.
 #
 #   python3 Scripts/Edk2CiChecks [--results FILE] [--package DIR]
 #
@@ -29,6 +30,7 @@ sys.path.insert(0, HERE)
 
 # pylint: disable=wrong-import-position
 import ecc  # noqa: E402
+import file_rules  # noqa: E402
 import line_endings  # noqa: E402
 import node_tools  # noqa: E402
 import structure  # noqa: E402
@@ -52,6 +54,8 @@ def checks(package, node_bin, work):
         ("ECC", lambda: ecc.ecc_check(package)),
         ("SpellCheck (cspell)", lambda: node_tools.spell_check(package, node_bin, work)),
         ("MarkdownLintCheck (markdownlint-cli)", lambda: node_tools.markdown_lint(package, node_bin)),
+        ("CharEncodingCheck", lambda: file_rules.char_encoding_check(package)),
+        ("LicenseCheck", lambda: file_rules.license_check(package)),
         ("GuidCheck", lambda: structure.guid_check(package)),
         ("LibraryClassCheck", lambda: structure.library_class_check(package)),
         ("DependencyCheck", lambda: structure.dependency_check(package)),

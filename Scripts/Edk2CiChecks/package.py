@@ -5,6 +5,7 @@
 # SPDX-License-Identifier: BSD-2-Clause-Patent
 """The package under check and readers of its EDK II metadata."""
 
+import fnmatch
 import os
 import re
 import subprocess
@@ -56,6 +57,13 @@ class Package:
             with open(self.path(self.name + ".ci.yaml"), encoding="utf-8") as handle:
                 self._config = yaml.safe_load(handle)
         return self._config.get(check, {})
+
+
+def matches_any(relative, patterns):
+    """Whether a package-relative path is one of the patterns, in a folder one
+    names, or matched by one as a glob (a .ci.yaml's IgnoreFiles)."""
+    return any(relative == p.strip("/") or relative.startswith(p.strip("/") + "/") or fnmatch.fnmatch(relative, p)
+               for p in patterns)
 
 
 def read_lines(path):

@@ -8,11 +8,10 @@
 # SPDX-License-Identifier: BSD-2-Clause-Patent
 """GuidCheck, LibraryClassCheck, DependencyCheck and DscCompleteCheck."""
 
-import fnmatch
 import os
 from collections import defaultdict
 
-from package import Dec, Inf, dsc_components
+from package import Dec, Inf, dsc_components, matches_any
 
 # Folders of an EDK II workspace that GuidCheck never reads.
 WORKSPACE_UNCHECKED = {"Build", "Conf", ".git"}
@@ -44,11 +43,6 @@ def _workspace_guids(tree):
     return entries
 
 
-def _ignored(relative, patterns):
-    return any(fnmatch.fnmatch(relative, p.strip("/")) or relative.startswith(p.strip("/") + "/")
-               for p in patterns)
-
-
 def guid_check(package):
     """No GUID value of the package is declared anywhere else in the
     workspace, nor twice in the package; no name is declared twice unless
@@ -61,7 +55,7 @@ def guid_check(package):
 
     ours = []
     for relative in package.files_with((".inf", ".dec")):
-        if not _ignored(relative, ignore_files):
+        if not matches_any(relative, ignore_files):
             ours += _guid_entries(package.path(relative), f"{package.name}/{relative}")
     entries = ours + _workspace_guids(package.edk2_tree)
     entries = [e for e in entries if e[1] not in ignore_values and
@@ -147,7 +141,7 @@ def dsc_complete_check(package):
     listed = [module for _, module in dsc_components(dsc)]
     problems = []
     for relative in package.files_with((".inf",)):
-        if _ignored(relative, config.get("IgnoreInf", [])):
+        if matches_any(relative, config.get("IgnoreInf", [])):
             continue
         module = f"{package.name}/{relative}"
         if any(module in entry for entry in listed):

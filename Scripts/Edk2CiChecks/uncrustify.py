@@ -10,10 +10,11 @@
 # SPDX-License-Identifier: BSD-2-Clause-Patent
 """Uncrustify advice."""
 
-import fnmatch
 import os
 import shutil
 import subprocess
+
+from package import matches_any
 
 
 def _changed(config, paths):
@@ -33,7 +34,7 @@ def uncrustify_advice(package):
     config = os.path.join(package.edk2_tree, ".pytool", "Plugin", "UncrustifyCheck", "uncrustify.cfg")
     ignored = package.config("UncrustifyCheck").get("IgnoreFiles", [])
     ours = [package.path(f) for f in package.files_with((".c", ".h", ".cpp"))
-            if not any(fnmatch.fnmatch(f, p) for p in ignored)]
+            if not matches_any(f, ignored)]
     calibration_root = os.path.join(package.edk2_tree, "FmpDevicePkg")
     calibration = [os.path.join(d, n) for d, _, names in os.walk(calibration_root) for n in names
                    if n.endswith((".c", ".h"))]

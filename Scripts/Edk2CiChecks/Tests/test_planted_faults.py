@@ -21,6 +21,7 @@ sys.path.insert(0, CHECKS)
 
 # pylint: disable=wrong-import-position
 import ecc  # noqa: E402
+import file_rules  # noqa: E402
 import line_endings  # noqa: E402
 import node_tools  # noqa: E402
 import structure  # noqa: E402
@@ -96,6 +97,15 @@ def fence_without_language(package):
     edit(package, "README.md", lambda data: data + b"\r\n```\r\nDemo/run-demo.sh\r\n```\r\n")
 
 
+def latin1_byte_in_c_file(package):
+    edit(package, C_FILE, lambda data: data + b"// Caf\xe9\r\n")
+
+
+def inf_without_licence(package):
+    relative = "Library/PlatformInfoDepLib/PlatformInfoDepLib.inf"
+    edit(package, relative, lambda data: data.replace(b"SPDX-License-Identifier: BSD-2-Clause-Patent", b"", 1))
+
+
 def guid_from_mde_module_pkg(package):
     pattern = re.compile(rb"(gZelkPlatformInfoProtocolGuid\s*=\s*)\{[^\r\n]*\}")
     edit(package, PACKAGE_NAME + ".dec", lambda data: pattern.sub(rb"\g<1>" + MDE_MODULE_GUID.encode(), data))
@@ -130,6 +140,10 @@ FAULTS = [
      "Unknown word (recieves)"),
     ("MarkdownLintCheck", fence_without_language, lambda p, n: node_tools.markdown_lint(p, n),
      "MD040/fenced-code-language"),
+    ("CharEncodingCheck", latin1_byte_in_c_file, lambda p, n: file_rules.char_encoding_check(p),
+     f"{C_FILE}: not UTF-8"),
+    ("LicenseCheck", inf_without_licence, lambda p, n: file_rules.license_check(p),
+     "PlatformInfoDepLib.inf: no SPDX-License-Identifier: BSD-2-Clause-Patent line"),
     ("GuidCheck", guid_from_mde_module_pkg, lambda p, n: structure.guid_check(p),
      "duplicate GUID DDCF3616-3275-4164-98B6-FE85707FFE7D: gZelkPlatformInfoProtocolGuid in"),
     ("LibraryClassCheck", undeclared_library_header, lambda p, n: structure.library_class_check(p),
