@@ -48,12 +48,19 @@ def obtain_tree():
 
 
 def checks(package, node_bin, work):
-    """(name, function returning the findings) of every check."""
+    """(name, function returning the findings) of every check; with no npm
+    tools (NODE_BIN an error message), their checks find that."""
+    def spell():
+        return [node_bin] if node_bin.startswith("error") else node_tools.spell_check(package, node_bin, work)
+
+    def markdown():
+        return [node_bin] if node_bin.startswith("error") else node_tools.markdown_lint(package, node_bin)
+
     return [
         ("line endings (PatchCheck.py)", lambda: line_endings.line_ending_check(package)),
         ("ECC", lambda: ecc.ecc_check(package)),
-        ("SpellCheck (cspell)", lambda: node_tools.spell_check(package, node_bin, work)),
-        ("MarkdownLintCheck (markdownlint-cli)", lambda: node_tools.markdown_lint(package, node_bin)),
+        ("SpellCheck (cspell)", spell),
+        ("MarkdownLintCheck (markdownlint-cli)", markdown),
         ("CharEncodingCheck", lambda: file_rules.char_encoding_check(package)),
         ("LicenseCheck", lambda: file_rules.license_check(package)),
         ("GuidCheck", lambda: structure.guid_check(package)),
@@ -103,7 +110,10 @@ def main():
 
     tree = os.environ.get("ZELK_EDK2_TREE") or obtain_tree()
     work = os.path.join(REPOSITORY, "build", "edk2-ci-checks")
-    node_bin = node_tools.install(os.path.join(work, "node"))
+    try:
+        node_bin = node_tools.install(os.path.join(work, "node"))
+    except (RuntimeError, subprocess.CalledProcessError, OSError) as error:
+        node_bin = f"error: the pinned npm tools could not be installed: {error}"
     package = Package(arguments.package, tree)
     planted = PlantedFaults(tree, node_bin)
     results = []
