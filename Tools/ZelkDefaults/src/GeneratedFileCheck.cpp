@@ -116,6 +116,10 @@ class ComparingBuffer : public std::streambuf {
       Keep(&committedLine_, static_cast<char>(next));
     }
     committedEnded_ = next == EOF;
+    // The CR of a CR LF is the line's end, not its text.
+    if (next == '\n' && !committedLine_.empty() && committedLine_.back() == '\r') {
+      committedLine_.pop_back();
+    }
   }
 
   void Compare(char character) {

@@ -80,6 +80,13 @@ TEST_F(EmitCheckTest, CrLfLineEndsAreTheSameText) {
   }
   scratch_.Write("Defaults.c", crlf);
   EXPECT_EQ(Run(true, source_), kExitSuccess) << out_.str() << err_.str();
+
+  // A differing line of such a checkout is shown without its CR.
+  const std::string valueLine = "// \"Turbo\" = \"Enabled\"";
+  const size_t at = crlf.find(valueLine);
+  scratch_.Write("Defaults.c", crlf.replace(at, valueLine.size(), "// \"Turbo\" = \"Off\""));
+  EXPECT_EQ(Run(true, source_), kExitFindings);
+  EXPECT_NE(out_.str().find("\n  committed: // \"Turbo\" = \"Off\"\n"), std::string::npos) << out_.str();
 }
 
 // Each way a committed source can differ, and what the check says of it.
