@@ -268,15 +268,34 @@ bool Parser::ReadNumber(const Field &field, uint64_t max, const char *rangeText,
   return true;
 }
 
-// `010` is ten here, as in YAML 1.2, but eight to YAML 1.1 and to C.
+// `010` is ten here, as in YAML 1.2, but eight to YAML 1.1 and to C; `08`
+// is eight here, but no number to C.
 void Parser::WarnIfOctalLooking(const YamlNodePtr &number, const std::string &what) {
   const std::string &text = number->Scalar();
-  if (text.size() > 1 && text[0] == '0' && text.find_first_not_of("01234567") == std::string::npos &&
-      std::stoull(text, nullptr, 8) != std::stoull(text, nullptr, 10)) {
+  uint64_t decimal = 0;
+  if (text.size() < 2 || text[0] != '0' || text.find_first_not_of("0123456789") != std::string::npos ||
+      !ParseNumber(text, &decimal)) {
+    return;
+  }
+  if (text.find_first_of("89") != std::string::npos) {
     Warning(number, "octal-looking-number",
-            what + " " + text + " is read as decimal " + std::to_string(std::stoull(text, nullptr, 10)) +
-                ": a leading 0 does not make a number octal here (write 0x" +
-                Hex(std::stoull(text, nullptr, 8)).substr(2) + " for octal " + text + ")");
+            what + " " + text + " is read as decimal " + std::to_string(decimal) +
+                ": a leading 0 does not make a number octal here, and C refuses " + text +
+                " as an octal number (write " + std::to_string(decimal) + ")");
+    return;
+  }
+  uint64_t octal = 0;
+  for (char digit : text) {
+    if (octal > (UINT64_MAX >> 3)) {
+      return;  // no value of a table is that large: the range check says so
+    }
+    octal = octal << 3 | static_cast<uint64_t>(digit - '0');
+  }
+  if (octal != decimal) {
+    Warning(number, "octal-looking-number",
+            what + " " + text + " is read as decimal " + std::to_string(decimal) +
+                ": a leading 0 does not make a number octal here (write 0x" + Hex(octal).substr(2) + " for octal " +
+                text + ")");
   }
 }
 
@@ -794,7 +813,7 @@ bool ParseGuid(const std::string &text, EFI_GUID *guid) {
 bool ParseNumber(const std::string &text, uint64_t *value) {
   const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
   const std::string digits = hex ? text.substr(2) : text;
-  if (digits.empty() || digits.size() > (hex ? 16u : 20u)) {
+  if (digits.empty()) {
     return false;
   }
   for (char c : digits) {
@@ -802,8 +821,14 @@ bool ParseNumber(const std::string &text, uint64_t *value) {
       return false;
     }
   }
+  // Leading zeros change nothing: 0x00000000000000002 is 2.
+  const size_t first = std::min(digits.find_first_not_of('0'), digits.size() - 1);
+  const std::string significant = digits.substr(first);
+  if (significant.size() > (hex ? 16u : 20u)) {
+    return false;
+  }
   try {
-    *value = std::stoull(digits, nullptr, hex ? 16 : 10);
+    *value = std::stoull(significant, nullptr, hex ? 16 : 10);
   } catch (const std::out_of_range &) {
     return false;
   }

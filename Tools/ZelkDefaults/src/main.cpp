@@ -58,8 +58,13 @@ void AddCommonOptions(CLI::App *command, CommonOptions &options, bool sarif) {
   command->add_flag("--quiet", options.quiet,
                     "Print errors only: no warnings (in JSON and SARIF too), and no summary line");
   command->add_flag("--werror", options.werror, "Treat warnings as errors");
+  // One ID per --suppress, so that a FILE after it stays the FILE, in every
+  // order of options and arguments.
   command
       ->add_option("--suppress", options.suppress, "Do not report warnings of this ID (repeatable): " + WarningIdList())
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->check(WarningIdCheck);
 }
 
@@ -162,6 +167,9 @@ int Run(int argc, char **argv) {
   emit->add_flag("--quiet", emitCommon.quiet, "Print errors only: no warnings");
   emit->add_flag("--werror", emitCommon.werror, "Treat warnings as errors: generate nothing from a table with any");
   emit->add_option("--suppress", emitCommon.suppress, "Do not report warnings of this ID (repeatable)")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->check(WarningIdCheck);
 
   CLI::App *verify = app.add_subcommand(

@@ -401,7 +401,9 @@ const std::vector<CheckCase> &Cases() {
         "for octal 010) [octal-looking-number]",
         "FILE:5:40: warning: the byte 017 is read as decimal 17: a leading 0 does not make a number octal here "
         "(write 0xF for octal 017) [octal-looking-number]",
-        "FILE: 0 errors, 2 warnings"},
+        "FILE:5:45: warning: the byte 09 is read as decimal 9: a leading 0 does not make a number octal here, and C "
+        "refuses 09 as an octal number (write 9) [octal-looking-number]",
+        "FILE: 0 errors, 3 warnings"},
        1},
       {"AnErrorInATableHidesNoWarningOfIt",
        OneTable("      - {name: QuietBoot, value: Enabled}\n      - {name: quietboot, value: Disabled, vale: x}\n"

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 
@@ -31,6 +32,49 @@ TEST_P(CommandLineTest, ExitsWithItsStatusAndSaysWhy) {
 }
 
 const std::string kListedProduct = "Ondrix shelf K21 A";
+
+// One rule for every command: options and the table's file in any order,
+// --suppress taking one ID each time it is given; and a SKU read as its value,
+// whatever zeros lead it.
+std::vector<CommandCase> OrderCases() {
+  const std::vector<std::string> query = {"--namespace", kSetupNamespace, "--name", "Turbo", "--sku", "2"};
+  std::vector<CommandCase> cases;
+  struct Command {
+    const char *name;
+    std::vector<std::string> before;  // the command and what comes before the file
+    std::vector<std::string> after;
+    const char *holds;
+  };
+  const Command commands[] = {
+      {"Check", {"check"}, {}, "no findings"},
+      {"Query", {"query"}, query, "SKU 0x2: Success"},
+      {"Report", {"report"}, {"--sku", "0"}, "SKU 0x0, no product name"},
+      {"Diff", {"diff", kSampleTable}, {}, "the same answers"},
+      {"EmitC", {"emit-c"}, {}, "@file"},
+  };
+  for (const Command &command : commands) {
+    std::vector<std::string> suppressFirst = command.before;
+    suppressFirst.insert(suppressFirst.begin() + 1, {"--suppress", "empty-value", "--suppress", "nul-in-text"});
+    suppressFirst.push_back(kSampleTable);
+    suppressFirst.insert(suppressFirst.end(), command.after.begin(), command.after.end());
+    cases.push_back({"", suppressFirst, 0, command.holds});
+    std::vector<std::string> suppressLast = command.before;
+    suppressLast.push_back(kSampleTable);
+    suppressLast.insert(suppressLast.end(), command.after.begin(), command.after.end());
+    suppressLast.insert(suppressLast.end(), {"--suppress", "empty-value"});
+    cases.push_back({"", suppressLast, 0, command.holds});
+  }
+  std::vector<std::string> zeros = {"query", kSampleTable, "--namespace", kSetupNamespace, "--name", "Turbo",
+                                    "--sku", "0x00000000000000002"};
+  cases.push_back({"", zeros, 0, "SKU 0x2: Success, 18 bytes: \"Disabled\""});
+  zeros.back() = "000000000000000000000002";
+  cases.push_back({"", zeros, 0, "SKU 0x2: Success, 18 bytes: \"Disabled\""});
+  zeros.back() = "0x10000";
+  cases.push_back({"", zeros, 2, "--sku must be a number from 0 to 0xFFFF, not `0x10000`"});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, CommandLineTest, ::testing::ValuesIn(OrderCases()));
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, CommandLineTest,
