@@ -241,25 +241,12 @@ EXPECTED_STEPS = {
     # on the immediate path inside the lookup protocol's install, before the
     # install's own trace; on the event path after the publish notification.
     "immediate-path-notify": {
-        "load": ["Platform Attribute Defaults Loading ....",
-                 ENTERED, *searching("BootMode", "7", NS_A),
-                 *sku_table("Only", "7", NS_A),
-                 "Start checking attributes for SKU 7.",
-                 "Attribute: BootMode, with Default BuiltInSeven.",
-                 "Found BootMode default value BuiltInSeven.",
-                 SUCCESS_EXIT,
-                 "Platform Attribute Defaults delayed protocol install Success.",
-                 "Platform Attribute Defaults protocol install Success."],
+        "load": [LOADING, *walk(BUILT_IN_TABLE, NS_A, "BootMode", 7), *DELAYED_INSTALL,
+                 line("ProtocolInstall", "Success")],
     },
     "event-path-notify": {
         "load": EVENT_PATH_LOAD,
-        "signal": [*DELAYED_INSTALL,
-                   ENTERED, *searching("BootMode", "4", NS_A),
-                   *sku_table("All", "0", NS_A),
-                   "Start checking attributes for SKU 0.",
-                   "Attribute: BootMode, with Default Replaced.",
-                   "Found BootMode default value Replaced.",
-                   SUCCESS_EXIT],
+        "signal": [*DELAYED_INSTALL, *walk(REPLACEMENT_TABLE, NS_A, "BootMode", 4)],
         "second-signal": [],
     },
     "immediate-path-failures": {
