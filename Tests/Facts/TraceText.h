@@ -1,6 +1,7 @@
 // The driver's trace messages of DriverTraces.h for host C++ (the host tests'
 // expected traces and the fuzzer's reference model): each message's level and
-// format, and the text a format gives with its arguments. Host code only.
+// format, the text a format gives with its arguments, and the level of a
+// message text. Host code only.
 //
 // Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 // SPDX-License-Identifier: BSD-2-Clause-Patent
@@ -52,6 +53,47 @@ inline std::string TraceText(const DriverTrace &trace, std::initializer_list<std
     std::abort();
   }
   return text;
+}
+
+// Whether Text is the message of Trace with some arguments: the format's
+// pieces between its conversions appear in Text in order, the first at its
+// start and the last at its end.
+inline bool IsTraceOf(const DriverTrace &trace, const std::string &text) {
+  std::string format = trace.format;
+  size_t at = 0;
+  size_t piece = 0;
+  for (bool first = true;; first = false) {
+    size_t conversion = format.find('%', piece);
+    std::string literal = format.substr(piece, conversion == std::string::npos ? std::string::npos : conversion - piece);
+    if (conversion == std::string::npos && first) {
+      return text == literal;
+    }
+    if (conversion == std::string::npos) {
+      return text.size() >= at + literal.size() && text.compare(text.size() - literal.size(), literal.size(), literal) == 0;
+    }
+    size_t found = first ? (text.compare(0, literal.size(), literal) == 0 ? 0 : std::string::npos) : text.find(literal, at);
+    if (found == std::string::npos) {
+      return false;
+    }
+    at = found + literal.size();
+    piece = conversion + 2;
+  }
+}
+
+// The level of the first message of DriverTraces.h that Text is, and
+// DEBUG_VERBOSE for a text that is none of them.
+inline UINTN LevelOfTraceText(const std::string &text) {
+  static const DriverTrace kAll[] = {
+#define TEST_DRIVER_TRACE(Name, Level, Format) k##Name,
+#include "DriverTraces.h"
+#undef TEST_DRIVER_TRACE
+  };
+  for (const DriverTrace &trace : kAll) {
+    if (IsTraceOf(trace, text)) {
+      return trace.level;
+    }
+  }
+  return DEBUG_VERBOSE;
 }
 
 }  // namespace zelk::facts

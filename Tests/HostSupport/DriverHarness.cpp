@@ -4,6 +4,7 @@
 #include "DriverHarness.h"
 
 #include "ExpectedTraces.h"
+#include "TraceText.h"
 
 #include <cstdint>
 
@@ -116,15 +117,7 @@ std::vector<std::string> DriverTest::Traces() const { return zelk::host::DebugTe
 
 void DriverTest::ClearTraces() const { zelk::host::ClearDebugMessages(); }
 
-UINTN TraceLevelOf(const std::string &line) {
-  static const std::string kListHitEnd = " in Default Override List\n";
-  bool listHit = line.size() >= kListHitEnd.size() &&
-                 line.compare(line.size() - kListHitEnd.size(), kListHitEnd.size(), kListHitEnd) == 0;
-  if (listHit || line == trace::Overriding() || line == trace::BuiltInTableReplaced()) {
-    return DEBUG_ERROR;
-  }
-  return DEBUG_VERBOSE;
-}
+UINTN TraceLevelOf(const std::string &line) { return zelk::facts::LevelOfTraceText(line); }
 
 void DriverTest::ExpectTraces(const std::vector<std::string> &expected) const {
   if (!kTracesEnabled) {

@@ -89,8 +89,9 @@ class DriverTest : public ::testing::Test {
   EFI_HANDLE imageHandle_ = nullptr;
 };
 
-// The level at which the driver traces a line: DEBUG_ERROR for the override
-// hits and the built-in table's replacement, DEBUG_VERBOSE for every other.
+// The level at which the driver traces a line, as the test side states it
+// (Tests/Facts/DriverTraces.h): DEBUG_ERROR for the override hits and the
+// built-in table's replacement, DEBUG_VERBOSE for every other.
 UINTN TraceLevelOf(const std::string &line);
 
 // The namespace GUIDs that tests use, and their trace text.
