@@ -3,6 +3,8 @@
 
 #include "CEmitter.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -505,6 +507,13 @@ std::string StandardStream(const std::string &path) { return path == kStandardSt
 // The text of --header-comment, CR LF read as LF and the final line end
 // dropped; false, with a message, when it cannot be read or used.
 bool ReadHeaderComment(const std::string &path, std::string *comment, std::ostream &err) {
+  // A directory opens, but reading it fails with no reason that says so.
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    err << "error: cannot read --header-comment " << TerminalText(path, false) << ": " << std::strerror(EISDIR)
+        << "\n";
+    return false;
+  }
   std::ifstream file(path, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (!file.is_open() || file.bad()) {
@@ -620,6 +629,11 @@ int RunEmitC(const EmitOptions &options, const FindingPolicy &policy, bool quiet
   }
 
   const bool toStandardOutput = !options.output || *options.output == kStandardStream;
+  if (options.output && (options.output->empty() || options.output->back() == '/')) {
+    err << "error: -o must name a file (OUTPUT.c, or - for standard output), not "
+        << (options.output->empty() ? std::string("an empty name") : "the directory " + *options.output) << "\n";
+    return kExitUnusable;
+  }
   EmitSettings settings;
   settings.tableFileName = options.file == kStandardStream ? "<stdin>" : CommentSafeName(FileNameOf(options.file));
   if (options.headerComment && !ReadHeaderComment(*options.headerComment, &settings.headerComment, err)) {

@@ -41,6 +41,20 @@ mode_t ModeFor(const std::string &path) {
 
 constexpr int kWatchedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
+// A name beside `path` for a file written aside: `path` and `suffix`
+// (".zelk-XXXXXX", for mkstemp), or where that would be longer than the file
+// system's names may be, the directory and a hidden name of the suffix alone.
+std::string AsideName(const std::string &path, const char *suffix) {
+  const std::filesystem::path whole(path);
+  const std::string name = whole.filename().string();
+  const std::string directory = whole.parent_path().string();
+  const long longest = pathconf(directory.empty() ? "." : directory.c_str(), _PC_NAME_MAX);
+  if (longest > 0 && name.size() + std::strlen(suffix) > static_cast<size_t>(longest)) {
+    return (directory.empty() ? std::string() : directory + "/") + suffix;
+  }
+  return path + suffix;
+}
+
 // The files written aside and not yet renamed, for the signal handler: it
 // may only read what no other code changes under it, so each slot holds a
 // copy of the path that stays until the slot is cleared.
@@ -129,7 +143,7 @@ int KeepOld(const std::string &path, std::string *kept) {
     return S_ISDIR(existing.st_mode) ? EISDIR : EEXIST;  // it became one while the tool ran
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = path + ".zelk-old-XXXXXX";
+    std::string name = AsideName(path, ".zelk-old-XXXXXX");
     const int descriptor = mkstemp(name.data());
     if (descriptor < 0) {
       return errno;
@@ -191,7 +205,7 @@ std::ostream *OutputFileSet::Open(const std::string &path, std::ostream &err) {
       return nullptr;
     }
   }
-  std::string aside = path + ".zelk-XXXXXX";
+  std::string aside = AsideName(path, ".zelk-XXXXXX");
   WatchSignals();
   int descriptor;
   int error;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {"emit-c", kSampleTable, "-o", "/nonexistent/Table.c"},
                   "",
                   "cannot write /nonexistent/Table.c: No such file or directory"},
-        FaultCase{"EmitCOverADevice", "", {"emit-c", kSampleTable, "-o", "/dev/full"}, "", "is not a regular file"}),
+        FaultCase{"EmitCOverADevice", "", {"emit-c", kSampleTable, "-o", "/dev/full"}, "", "is not a regular file"},
+        FaultCase{"EmitCToAnEmptyName", "", {"emit-c", kSampleTable, "-o", ""}, "",
+                  "error: -o must name a file (OUTPUT.c, or - for standard output), not an empty name"},
+        FaultCase{"EmitCToADirectoryName", "", {"emit-c", kSampleTable, "-o", "/tmp/"}, "",
+                  "error: -o must name a file (OUTPUT.c, or - for standard output), not the directory /tmp/"},
+        FaultCase{"HeaderCommentIsADirectory", "", {"emit-c", kSampleTable, "--header-comment", "/tmp"}, "",
+                  "error: cannot read --header-comment /tmp: Is a directory"}),
     [](const ::testing::TestParamInfo<FaultCase> &info) { return info.param.title; });
 
 #if defined(__has_feature)
@@ -102,6 +109,20 @@ TEST(ExhaustedMemoryTest, IsAMessageAndExit2) {
   EXPECT_EQ(run.status, 2) << run.output;
   EXPECT_NE(run.output.find("out of memory"), std::string::npos) << run.output;
 #endif
+}
+
+// A name as long as the file system allows is written, though the file
+// written aside beside it could not take 12 more characters.
+TEST(LongOutputNameTest, IsWrittenWhenTheFileSystemTakesIt) {
+  ScratchDirectory scratch;
+  const std::string stem(253, 'A');
+  const ToolRun run = RunTool({"emit-c", kSampleTable, "-o", scratch.Path(stem + ".c")});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(ReadFile(scratch.Path(stem + ".c")).find("@file"), std::string::npos);
+  EXPECT_NE(ReadFile(scratch.Path(stem + ".h")).find("@file"), std::string::npos);
+  for (const auto &entry : std::filesystem::directory_iterator(scratch.Path(""))) {
+    EXPECT_EQ(entry.path().filename().string().find(".zelk-"), std::string::npos) << entry.path();
+  }
 }
 
 // Shapes that once took far more memory than the file, each read under an
