@@ -22,7 +22,7 @@ inline constexpr WarningKind kWarningKinds[] = {
     {"shadowed-in-table", "an attribute that an earlier one of its SKU table with the same name hides"},
     {"shadowed-by-all", "an attribute that an earlier `all` table answers first for every SKU"},
     {"shadowed-for-sku", "an attribute of an `only` table that an earlier table answers first for its SKU"},
-    {"near-miss-name", "a name that differs from another of its namespace only in case or in blanks at its ends"},
+    {"near-miss-name", "a name that differs from another of its namespace only in case, in blanks at its ends or in characters of no width"},
     {"match-type-never-applies", "a SKU table with a MatchType other than 1 or 2"},
     {"empty-sku-table", "a SKU table with no attributes"},
     {"empty-table", "a table with no SKU tables"},

@@ -50,8 +50,8 @@ struct NameKeyHash {
   }
 };
 
-// Names as a reader may take them for one another: blanks at either end
-// dropped, letters of ASCII and Latin-1 in one case.
+// Names as a reader may take them for one another: blanks at either end and
+// characters of no width dropped, letters of ASCII and Latin-1 in one case.
 std::u16string_view Trimmed(std::u16string_view name) {
   auto blank = [](char16_t unit) { return unit == u' ' || unit == u'\t'; };
   while (!name.empty() && blank(name.front())) {
@@ -63,6 +63,12 @@ std::u16string_view Trimmed(std::u16string_view name) {
   return name;
 }
 
+// Characters that take no width: soft hyphen, zero-width space and joiners,
+// word joiner, byte order mark. "Turbo" and "Turbo\u200B" look the same.
+bool Invisible(char16_t unit) {
+  return unit == 0x00AD || (unit >= 0x200B && unit <= 0x200D) || unit == 0x2060 || unit == 0xFEFF;
+}
+
 char16_t Folded(char16_t unit) {
   const bool upper = (unit >= u'A' && unit <= u'Z') || (unit >= 0xC0 && unit <= 0xDE && unit != 0xD7);
   return upper ? static_cast<char16_t>(unit + 0x20) : unit;
@@ -72,7 +78,9 @@ struct FoldedNameHash {
   size_t operator()(const NameKey &key) const {
     size_t hash = Mix(0xCBF29CE484222325ULL, key.nameSpace);
     for (char16_t unit : Trimmed(key.name)) {
-      hash = Mix(hash, Folded(unit));
+      if (!Invisible(unit)) {
+        hash = Mix(hash, Folded(unit));
+      }
     }
     return hash;
   }
@@ -82,15 +90,25 @@ struct FoldedNameEqual {
   bool operator()(const NameKey &a, const NameKey &b) const {
     const std::u16string_view x = Trimmed(a.name);
     const std::u16string_view y = Trimmed(b.name);
-    if (a.nameSpace != b.nameSpace || x.size() != y.size()) {
+    if (a.nameSpace != b.nameSpace) {
       return false;
     }
-    for (size_t i = 0; i < x.size(); ++i) {
-      if (Folded(x[i]) != Folded(y[i])) {
+    size_t i = 0;
+    size_t j = 0;
+    for (;; ++i, ++j) {
+      while (i < x.size() && Invisible(x[i])) {
+        ++i;
+      }
+      while (j < y.size() && Invisible(y[j])) {
+        ++j;
+      }
+      if (i == x.size() || j == y.size()) {
+        return i == x.size() && j == y.size();
+      }
+      if (Folded(x[i]) != Folded(y[j])) {
         return false;
       }
     }
-    return true;
   }
 };
 
@@ -196,8 +214,8 @@ class Checker {
           Warn(attribute.position, "near-miss-name",
                "attribute " + QuoteUtf16(attribute.name) + " differs from " + QuoteUtf16(spelling.first->name) +
                    " (line " + std::to_string(spelling.first->position.line) +
-                   ") only in case or in blanks at its ends: the driver compares names exactly, so a lookup of "
-                   "one never finds the other",
+                   ") only in case, in blanks at its ends or in characters of no width: the driver compares "
+                   "names exactly, so a lookup of one never finds the other",
                scope);
         }
         found = &other->second;

@@ -409,8 +409,8 @@ const std::vector<CheckCase> &Cases() {
        OneTable("      - {name: QuietBoot, value: Enabled}\n      - {name: quietboot, value: Disabled, vale: x}\n"
                 "      - {name: QuietBoot, valeu: x}\n") +
            "    colour: blue\n",
-       {"FILE:6:16: warning: attribute \"quietboot\" differs from \"QuietBoot\" (line 5) only in case or in blanks at "
-        "its ends: the driver compares names exactly, so a lookup of one never finds the other [near-miss-name]",
+       {"FILE:6:16: warning: attribute \"quietboot\" differs from \"QuietBoot\" (line 5) only in case, in blanks at "
+        "its ends or in characters of no width: the driver compares names exactly, so a lookup of one never finds the other [near-miss-name]",
         "FILE:6:44: error: unknown key `vale` in an attribute (expected name, value, bytes, suppress)",
         "FILE:7:9: error: the attribute has no value: give `value` (text) or `bytes`",
         "FILE:7:16: warning: attribute \"QuietBoot\" is never answered: an earlier attribute of this SKU table "
@@ -504,14 +504,22 @@ const std::vector<CheckCase> &Cases() {
 
       {"NamesDifferingInCase",
        OneTable("      - {name: QuietBoot, value: Enabled}\n      - {name: quietboot, value: Disabled}\n"),
-       {"FILE:6:16: warning: attribute \"quietboot\" differs from \"QuietBoot\" (line 5) only in case or in blanks at "
-        "its ends: the driver compares names exactly, so a lookup of one never finds the other [near-miss-name]",
+       {"FILE:6:16: warning: attribute \"quietboot\" differs from \"QuietBoot\" (line 5) only in case, in blanks at "
+        "its ends or in characters of no width: the driver compares names exactly, so a lookup of one never finds the other [near-miss-name]",
         "FILE: 0 errors, 1 warning"},
        1},
       {"NamesDifferingInBlanksAtTheirEnds",
        OneTable("      - {name: QuietBoot, value: Enabled}\n      - {name: \"QuietBoot \", value: Disabled}\n"),
-       {"FILE:6:16: warning: attribute \"QuietBoot \" differs from \"QuietBoot\" (line 5) only in case or in blanks "
-        "at its ends: the driver compares names exactly, so a lookup of one never finds the other [near-miss-name]",
+       {"FILE:6:16: warning: attribute \"QuietBoot \" differs from \"QuietBoot\" (line 5) only in case, in blanks "
+        "at its ends or in characters of no width: the driver compares names exactly, so a lookup of one never finds "
+        "the other [near-miss-name]",
+        "FILE: 0 errors, 1 warning"},
+       1},
+      {"NamesDifferingInAZeroWidthSpace",
+       OneTable("      - {name: Turbo, value: Enabled}\n      - {name: \"Turbo\\u200B\", value: Disabled}\n"),
+       {"FILE:6:16: warning: attribute \"Turbo\\u200B\" differs from \"Turbo\" (line 5) only in case, in blanks at "
+        "its ends or in characters of no width: the driver compares names exactly, so a lookup of one never finds "
+        "the other [near-miss-name]",
         "FILE: 0 errors, 1 warning"},
        1},
 
