@@ -22,6 +22,9 @@
 #                     and emit-c on tables of 10^3, 10^5 and 10^6 attributes,
 #                     of the usual shape and of the many-SKU shape)
 #   BENCH_TOOL_SIZES  the table sizes for zelk-defaults (default 1000,100000,1000000)
+#   BENCH_SKIP_FIRMWARE  1 to leave out the lookup's instruction counts in OVMF
+#                     (Benchmarks/Firmware/firmware-lookup-cost.sh: the package
+#                     built six times, six boots under QEMU -icount)
 #
 # Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
 # SPDX-License-Identifier: BSD-2-Clause-Patent
@@ -118,6 +121,14 @@ python3 Benchmarks/PrintLookupCostTable.py \
   --release-json "${release_json[@]}" --debug-json "${debug_json[@]}" \
   --callgrind "${callgrind_dirs[@]}" \
   "${images[@]}" --image-limit release=4096 --image-limit debug=16384
+
+# The lookup in firmware: exact instruction counts in OVMF, DEBUG with
+# OvmfPkg's levels and with traces on against RELEASE, GCC and CLANGPDB.
+if [ "${BENCH_SKIP_FIRMWARE:-0}" != 1 ]; then
+  echo "=== the lookup in OVMF: Benchmarks/Firmware/firmware-lookup-cost.sh" >&2
+  echo
+  Benchmarks/Firmware/firmware-lookup-cost.sh ${EDK2_DIR:+"$EDK2_DIR"}
+fi
 
 # zelk-defaults as integrators build it (the tool-release preset): time and
 # peak memory per command and table size.

@@ -34,7 +34,8 @@ STATIC CONST TEST_SCENARIO  mScenarios[] = {
   { "unusable-platform-info",  RunUnusablePlatformInfoScenario },
   { "sample-provider",         RunSampleProviderScenario       },
   { "immediate-path-notify",   RunImmediatePathNotifyScenario  },
-  { "event-path-notify",       RunEventPathNotifyScenario      }
+  { "event-path-notify",       RunEventPathNotifyScenario      },
+  { "lookup-cost",             RunLookupCostScenario           }
 };
 
 /**

@@ -622,3 +622,11 @@ VOID
 RunEventPathNotifyScenario (
   VOID
   );
+
+///
+/// A measurement rather than a test: Benchmarks/Firmware boots it.
+///
+VOID
+RunLookupCostScenario (
+  VOID
+  );
