@@ -132,6 +132,44 @@ TraceValue (
   (VOID)Shown;
 }
 
+//
+// The 8 bytes at Bytes, as a little-endian UINT64, at any address: GCC and
+// clang make it one load. BaseLib's ReadUnaligned64, which CompareGuid reads
+// through, is a call that asserts in DEBUG, and costs a DEBUG image more per
+// SKU table than the rest of the walk (Docs/Figures.md).
+//
+#define LOOKUP_BYTES_AS_UINT64(Bytes)                                       \
+  ((UINT64)(Bytes)[0] | ((UINT64)(Bytes)[1] << 8) |                         \
+   ((UINT64)(Bytes)[2] << 16) | ((UINT64)(Bytes)[3] << 24) |                \
+   ((UINT64)(Bytes)[4] << 32) | ((UINT64)(Bytes)[5] << 40) |                \
+   ((UINT64)(Bytes)[6] << 48) | ((UINT64)(Bytes)[7] << 56))
+
+/**
+  Tell whether two namespace GUIDs are equal in all 16 bytes: CompareGuid ()
+  without its calls.
+
+  @param[in] Left   A GUID.
+  @param[in] Right  Another.
+
+  @retval TRUE   The GUIDs are equal.
+  @retval FALSE  The GUIDs differ.
+**/
+STATIC
+BOOLEAN
+NamespacesEqual (
+  IN CONST EFI_GUID  *Left,
+  IN CONST EFI_GUID  *Right
+  )
+{
+  CONST UINT8  *LeftBytes;
+  CONST UINT8  *RightBytes;
+
+  LeftBytes  = (CONST UINT8 *)Left;
+  RightBytes = (CONST UINT8 *)Right;
+  return (BOOLEAN)((LOOKUP_BYTES_AS_UINT64 (LeftBytes) == LOOKUP_BYTES_AS_UINT64 (RightBytes)) &&
+                   (LOOKUP_BYTES_AS_UINT64 (LeftBytes + 8) == LOOKUP_BYTES_AS_UINT64 (RightBytes + 8)));
+}
+
 /**
   Tell whether a SKU table record serves the system's SKU and the namespace.
 
@@ -157,7 +195,7 @@ SkuTableApplies (
   //
   // The kind and SKU decide first; only records that pass them cost a GUID compare.
   //
-  return SkuMatches && CompareGuid (SkuTable->Namespace, NamespaceGuid);
+  return SkuMatches && NamespacesEqual (SkuTable->Namespace, NamespaceGuid);
 }
 
 /**
