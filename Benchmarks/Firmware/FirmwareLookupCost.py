@@ -22,35 +22,38 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Tests", "Firmware"))
 import ovmf_qemu  # noqa: E402
 
-OVMF_CODE = "/usr/share/OVMF/OVMF_CODE_4M.fd"
-OVMF_VARS = "/usr/share/OVMF/OVMF_VARS_4M.fd"
-COST_LINE = re.compile(r"INFO COST (\S+) records=(\d+) count=(\d+)")
+MACHINE = ovmf_qemu.MACHINES["X64"]
+# The application's results come on the serial port, each after this marker.
+RESULT = "@@ZELK-RESULT "
+COST_LINE = re.compile(r"^INFO COST (\S+) records=(\d+) count=(\d+)$", re.MULTILINE)
 KINDS = (("attribute", "per attribute compared"), ("sku-table", "per SKU table walked"))
 
 
 def boot(images, work_dir, timeout):
-    """Boot one folder of images; return the results channel's text."""
+    """Boot one folder of images; return the application's result lines, one text."""
     shutil.rmtree(work_dir, ignore_errors=True)
     esp = os.path.join(work_dir, "esp")
     os.makedirs(os.path.join(esp, "EFI", "BOOT"))
     os.makedirs(os.path.join(esp, "EFI", "Zelk"))
-    shutil.copyfile(os.path.join(images, "ZelkFirmwareTestApp.efi"), os.path.join(esp, "EFI", "BOOT", "BOOTX64.EFI"))
+    shutil.copyfile(os.path.join(images, "ZelkFirmwareTestApp.efi"),
+                    os.path.join(esp, "EFI", "BOOT", MACHINE.boot_file))
     shutil.copyfile(os.path.join(images, "ZelkPlatformAttributeDefaultsDxe.efi"),
                     os.path.join(esp, "EFI", "Zelk", "ZelkPlatformAttributeDefaultsDxe.efi"))
     for name, text in (("zelk-scenario.txt", "lookup-cost"), ("zelk-debug-mask.txt", "absent")):
         with open(os.path.join(esp, name), "w", encoding="ascii") as settings:
             settings.write(text + "\n")
-    variables = os.path.join(work_dir, "OVMF_VARS_4M.fd")
-    shutil.copyfile(OVMF_VARS, variables)
-    results = os.path.join(work_dir, "results.log")
-    command = ovmf_qemu.qemu_command(OVMF_CODE, variables, esp, os.path.join(work_dir, "com1.log"), results)
+    variables = os.path.join(work_dir, "variables.fd")
+    shutil.copyfile(MACHINE.variables, variables)
+    serial = os.path.join(work_dir, "serial.log")
+    command = ovmf_qemu.qemu_command(MACHINE.code, variables, esp, serial)
     # One instruction, one nanosecond of virtual time: RDTSC counts instructions.
     command += ["-icount", "shift=0"]
     with open(os.path.join(work_dir, "qemu.log"), "wb") as log:
         subprocess.run(command, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
                        timeout=timeout, check=True)
-    with open(results, "rb") as log:
-        return log.read().decode("latin-1")
+    with open(serial, "rb") as log:
+        lines = log.read().decode("latin-1").split("\n")
+    return "\n".join(line[line.find(RESULT) + len(RESULT):].rstrip("\r") for line in lines if RESULT in line)
 
 
 def per_record(results_text):
@@ -80,7 +83,7 @@ def main():
         label, folder = config.split("=", 1)
         print(f"=== boot {label}", file=sys.stderr)
         text = boot(folder, os.path.join(arguments.work_dir, label.replace(":", "-")), arguments.timeout)
-        if "FAIL " in text:
+        if re.search(r"^FAIL ", text, re.MULTILINE):
             raise SystemExit(f"the scenario failed on {label}:\n{text}")
         costs[label] = per_record(text)
 

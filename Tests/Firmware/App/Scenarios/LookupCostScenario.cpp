@@ -24,6 +24,26 @@ extern "C" {
 
 #define COST_ROUNDS  5
 
+/**
+  Read the instruction counter: the time-stamp counter, which QEMU's -icount
+  shift=0 advances by one per instruction. Only x64 has the measurement;
+  elsewhere there is no counter and the scenario says so.
+
+  @return The counter, or 0 where there is none.
+**/
+STATIC
+UINT64
+ReadInstructionCounter (
+  VOID
+  )
+{
+ #if defined (MDE_CPU_X64)
+  return AsmReadTsc ();
+ #else
+  return 0;
+ #endif
+}
+
 ///
 /// The two sizes of each table, in records.
 ///
@@ -96,7 +116,8 @@ BuildCostTable (
   @param[in] Lookup  The lookup protocol.
   @param[in] Table   The table, which this registers.
 
-  @return The smallest count, or 0 when a request did not answer Not Found.
+  @return The smallest count, or 0 when a request did not answer Not Found
+          or there is no counter.
 **/
 STATIC
 UINT64
@@ -118,9 +139,9 @@ CountMissRequest (
   Registration->RegisterTable (Registration, Table);
   Least = MAX_UINT64;
   for (Round = 0; Round < COST_ROUNDS; Round++) {
-    Start  = AsmReadTsc ();
+    Start  = ReadInstructionCounter ();
     Status = Lookup->GetDefaultValue (Lookup, &gTestNamespaceA, TEST_UTF16 ("Missing"), &Size, &Value);
-    Count  = AsmReadTsc () - Start;
+    Count  = ReadInstructionCounter () - Start;
     if (Status != EFI_NOT_FOUND) {
       return 0;
     }
@@ -162,7 +183,7 @@ MeasureShape (
 
     MarkStep (Name);
     Count = CountMissRequest (Lookup, Table);
-    if (Check (Count != 0, Name, "a request answered other than Not Found")) {
+    if (Check (Count != 0, Name, "a request answered other than Not Found, or no instruction counter")) {
       ReportInfo ("COST %a records=%d count=%ld", Kind, (INT32)Records, Count);
     }
   }
