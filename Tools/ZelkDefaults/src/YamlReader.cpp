@@ -269,14 +269,19 @@ YamlNodePtr YamlReader::ReadNodeAt(int depth) {
         throw YamlError(position, "the alias `*" + name + "` names no anchor `&" + name + "` before it");
       }
       // What the file says through aliases may exceed what it says itself
-      // only by the allowance: beyond that, a few lines could stand for
+      // only by a bounded factor: beyond that, a few lines could stand for
       // gigabytes.
       aliasWeight_ = AddWeight(aliasWeight_, anchors_.Weight(*anchored));
-      if (aliasWeight_ > AddWeight(parser_.mark.index, kAliasAllowance)) {
+      const size_t read = parser_.mark.index;
+      const size_t allowed =
+          std::min(AddWeight(read > SIZE_MAX / kAliasFactor ? SIZE_MAX : read * kAliasFactor, kAliasAllowance),
+                   kAliasCeiling);
+      if (aliasWeight_ > allowed) {
         throw YamlError(position, "the aliases up to `*" + name + "` repeat " + std::to_string(aliasWeight_) +
-                                      " bytes of YAML, more than the file holds itself (" +
-                                      std::to_string(parser_.mark.index) + " bytes read) plus " +
-                                      std::to_string(kAliasAllowance) + ": a table file may not expand that far");
+                                      " bytes of YAML, more than " + std::to_string(kAliasFactor) +
+                                      " times what the file holds itself (" + std::to_string(read) +
+                                      " bytes read) plus " + std::to_string(kAliasAllowance) + ", at most " +
+                                      std::to_string(kAliasCeiling) + ": a table file may not expand that far");
       }
       YamlNodePtr node = anchors_.Replay(*anchored, position, PositionOf(event.end_mark), depth, kMaxDepth);
       if (!node) {

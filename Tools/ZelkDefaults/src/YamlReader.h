@@ -44,9 +44,14 @@ class YamlReader {
   // Deeper nesting than any table needs is refused, so that no input can
   // exhaust the stack.
   static constexpr int kMaxDepth = 64;
-  // Aliases may repeat at most this much YAML beyond the size of the file
-  // read so far.
+  // Aliases may repeat at most kAliasFactor times the YAML of the file read
+  // so far, plus kAliasAllowance, and never more than kAliasCeiling: a table
+  // may reuse an anchored list in every SKU table, and what aliases make
+  // then stays in proportion to the table they make, while a few lines can
+  // never stand for gigabytes.
+  static constexpr size_t kAliasFactor = 64;
   static constexpr size_t kAliasAllowance = 1024 * 1024;
+  static constexpr size_t kAliasCeiling = 256 * 1024 * 1024;
 
   explicit YamlReader(const std::string &text);
   explicit YamlReader(FILE *file);

@@ -349,8 +349,8 @@ const std::vector<CheckCase> &Cases() {
         "FILE:3:1: error: unknown key `a2` in the table (expected version, sku-tables)",
         "FILE:4:1: error: unknown key `a3` in the table (expected version, sku-tables)",
         "FILE:5:1: error: unknown key `a4` in the table (expected version, sku-tables)",
-        "FILE:5:30: error: the aliases up to `*a3` repeat 1126870 bytes of YAML, more than the file holds itself (399 "
-        "bytes read) plus 1048576: a table file may not expand that far",
+        "FILE:5:30: error: the aliases up to `*a3` repeat 1126870 bytes of YAML, more than 64 times what the file "
+        "holds itself (399 bytes read) plus 1048576, at most 268435456: a table file may not expand that far",
         "FILE: 6 errors, 0 warnings"},
        2},
 
@@ -660,6 +660,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "1 error, 1 warning",
                   "error: the list has 65540 items: the first 65536 are read and checked, the 4 past them are "
                   "counted only"},
+        // One anchored list of 2,000 attributes reused by 40 SKU tables: the
+        // aliases repeat 20 times the file, which a table may.
+        CountCase{"AnAnchoredListInEverySkuTable",
+                  [] {
+                    std::string yaml = "sku-tables:\n  - match: only\n    sku: 0\n    namespace: "
+                                       "9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41\n    attributes: &list\n";
+                    for (int i = 0; i < 2000; ++i) {
+                      yaml += "      - {name: Setting" + std::to_string(i) + ", value: Enabled}\n";
+                    }
+                    for (int sku = 1; sku < 40; ++sku) {
+                      yaml += "  - {match: only, sku: " + std::to_string(sku) +
+                              ", namespace: 9D5A5B8E-3C44-4B8F-9E2A-6F1C0B7D2E41, attributes: *list}\n";
+                    }
+                    return yaml;
+                  }(),
+                  "no findings (40 SKU tables, 80000 attributes)", "no findings"},
         // The attributes are read before a `suppress:` that follows them, and
         // their warnings wait for it.
         CountCase{"SuppressionAfterTheAttributes",
