@@ -285,7 +285,7 @@ std::string DescribeAnswer(const DefaultTable &table, const CheckedAnswer &check
     line += answer.status == EFI_SUCCESS ? ", from " : ", for the 0-byte value of ";
     line += "SKU table " + std::to_string(index) + " (" + DescribeMatch(table.skuTables[index]) +
             "), attribute on line " +
-            std::to_string(table.skuTables[index].attributes[expected.location->attribute].position.line);
+            std::to_string(table.skuTables[index].attributes[expected.location->attribute].start.line);
   }
   return line;
 }
@@ -309,7 +309,7 @@ std::string AnswerJsonMembers(const DefaultTable &table, const CheckedAnswer &ch
     const SkuTableEntry &skuTable = table.skuTables[expected.location->skuTable];
     json += "{\"kind\": \"sku-table\", \"skuTable\": " + std::to_string(expected.location->skuTable) +
             ", \"match\": " + JsonString(DescribeMatch(skuTable)) +
-            ", \"line\": " + std::to_string(skuTable.attributes[expected.location->attribute].position.line) + "}";
+            ", \"line\": " + std::to_string(skuTable.attributes[expected.location->attribute].start.line) + "}";
   } else {
     json += "{\"kind\": \"none\"}";
   }

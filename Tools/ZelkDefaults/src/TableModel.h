@@ -46,7 +46,8 @@ struct AttributeEntry {
   std::vector<uint8_t> value;
   bool valueIsText = false;
   uint32_t suppression = kNoSuppression;  // its `suppress:` list
-  SourcePosition position;                // of the name
+  SourcePosition position;                // of the name, where its findings point
+  SourcePosition start;                   // where the attribute begins, as answers name it
 };
 
 struct SkuTableEntry {

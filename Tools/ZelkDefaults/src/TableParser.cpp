@@ -592,6 +592,7 @@ void Parser::ReadSkuTable(const YamlNodePtr &node, StreamedAttributes *streamed)
 
 bool Parser::ReadAttribute(const YamlNodePtr &node, AttributeEntry *attribute, bool *nameRead) {
   attribute->position = node->position;
+  attribute->start = node->position;
   if (!node->IsMap()) {
     Error(node, "structure", "an attribute must be a mapping of `name` and `value` or `bytes`");
     return false;

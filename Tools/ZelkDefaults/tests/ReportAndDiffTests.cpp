@@ -82,6 +82,19 @@ INSTANTIATE_TEST_SUITE_P(
                        "12\n"}),
     [](const ::testing::TestParamInfo<ReportCase> &info) { return info.param.title; });
 
+// An answer names the line where its attribute begins, also when the name
+// comes later in it.
+TEST(ReportLineTest, NamesTheLineWhereTheAttributeBegins) {
+  ScratchDirectory scratch;
+  const std::string table = scratch.Write("table.yaml",
+                                          "sku-tables:\n  - match: all\n    namespace: " + std::string(kRas) +
+                                              "\n    attributes:\n      - value: Later\n        name: Late\n");
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunReport(ReportOptions{table, 0, std::nullopt}, {}, {}, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("from SKU table 0 (all), attribute on line 5\n"), std::string::npos) << out.str();
+}
+
 struct DiffCase {
   const char *title;
   std::string after;  // kTable with one change
