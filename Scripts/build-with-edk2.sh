@@ -148,6 +148,20 @@ for toolchain in "${TOOLCHAINS[@]}"; do
       FAILED+=("C++ run-time support $config")
       zelk_edk2_result 0 1 "no C++ run-time support $config"
     fi
+    # Every name that this build's AutoGen.h files declare, beside which a
+    # generated table compiles, is one that zelk-defaults' --name refuses
+    # (with the host build's tool, where the test command has built it).
+    tool="$ROOT/build/host-debug/Tools/ZelkDefaults/zelk-defaults"
+    if [ -x "$tool" ]; then
+      mapfile -t autogen < <(find "$build_dir" -path '*/DEBUG/AutoGen.h' | sort)
+      if python3 "$ROOT/Tools/ZelkDefaults/tests/CheckAutoGenNames.py" "$tool" \
+          "$ROOT/Tools/ZelkDefaults/samples/SampleTable.yaml" "${autogen[@]}" | sed 's/^/   /'; then
+        zelk_edk2_result 1 0 "AutoGen.h names refused by --name $config"
+      else
+        FAILED+=("AutoGen.h names $config")
+        zelk_edk2_result 0 1 "AutoGen.h names refused by --name $config"
+      fi
+    fi
     zelk_edk2_copy_images "$build_dir" "$WORK/images/$config"
     CONFIGS+=("$config")
   done
