@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Obtains verified EDK II trees and prints one line per tree on stdout:
-#   SUITE VERSION TREE_PATH
-# SUITE is bookworm (Debian 12, edk2 2022.11) or trixie (Debian 13, edk2
-# 2025.02); without arguments both. With EDK2_DIR set, that tree is used
-# instead, and the line is "user - TREE_PATH". Progress and errors go to
-# stderr; see Scripts/edk2-obtain.sh for how the trees are fetched and cached.
+# Obtains verified EDK II trees from Debian's edk2 source packages and prints
+# one line per tree on stdout: SUITE VERSION TREE_PATH ("user - TREE_PATH"
+# with EDK2_DIR set); progress and errors go to stderr.
+# A thin entry into the EDK II harness (Scripts/edk2_harness/); the options:
+# Scripts/edk2-harness.py obtain --help, and Docs/Commands.md.
 #
 # Usage: Scripts/obtain-edk2.sh [SUITE...]
 #
@@ -12,17 +11,8 @@
 # SPDX-License-Identifier: BSD-2-Clause-Patent
 set -euo pipefail
 
-# shellcheck source=Scripts/edk2-obtain.sh
-source "$(dirname "${BASH_SOURCE[0]}")/edk2-obtain.sh"
-
-suites=("$@")
-[ "${#suites[@]}" -gt 0 ] || suites=(bookworm trixie)
-if [ -n "${EDK2_DIR:-}" ]; then
-  zelk_edk2_obtain user
-  echo "user - $ZELK_EDK2_TREE"
-  exit 0
-fi
-for suite in "${suites[@]}"; do
-  zelk_edk2_obtain "$suite"
-  echo "$suite $ZELK_EDK2_VERSION $ZELK_EDK2_TREE"
-done
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=Scripts/require-packages.sh
+source "$root/Scripts/require-packages.sh"
+require_packages python3
+exec python3 "$root/Scripts/edk2-harness.py" obtain "$@"

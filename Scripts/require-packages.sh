@@ -32,8 +32,8 @@ require_packages() {
 
 # What every build needs: the host toolchain with clang's sanitizer and libFuzzer
 # runtimes (only recommended by clang, so not always there), GoogleTest, and the
-# libraries of zelk-defaults.
-ZELK_BUILD_PACKAGES=(cmake ninja-build clang libclang-rt-14-dev lld clang-tidy python3 libgtest-dev libgmock-dev libyaml-dev libcli11-dev)
+# libraries of zelk-defaults; Debian's pytest runs the EDK II harness's own tests.
+ZELK_BUILD_PACKAGES=(cmake ninja-build clang libclang-rt-14-dev lld clang-tidy python3 python3-pytest libgtest-dev libgmock-dev libyaml-dev libcli11-dev)
 # What booting real firmware needs.
 ZELK_FIRMWARE_PACKAGES=(qemu-system-x86 ovmf)
 # What EDK II's CI checks need (Scripts/Edk2CiChecks), besides Node.js 20 or

@@ -5,7 +5,7 @@
 
 The firmware is Debian's for the image's architecture: OVMF on x64, AAVMF
 (ArmVirtQemu) on AArch64, and on RISC-V64 Debian 13's RISC-V virt firmware
-(ovmf_qemu.MACHINES). The ESP of the boot is a folder: the test application
+(Scripts/edk2_harness/matrix.py's ARCHITECTURES). The ESP of the boot is a folder: the test application
 as \\EFI\\BOOT\\BOOTX64.EFI, BOOTAA64.EFI or BOOTRISCV64.EFI (the firmware's
 boot manager starts it at once), the driver image under test
 as \\EFI\\Zelk\\ZelkPlatformAttributeDefaultsDxe.efi, the sample table provider
@@ -30,14 +30,14 @@ import argparse
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
-import time
 
+sys.dont_write_bytecode = True  # no __pycache__ in the checkout
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Scripts"))
 import expected_traces  # noqa: E402
-import ovmf_qemu  # noqa: E402
+from edk2_harness import boot, matrix  # noqa: E402
 
 DRIVER_ESP_PATH = os.path.join("EFI", "Zelk", "ZelkPlatformAttributeDefaultsDxe.efi")
 SAMPLE_PROVIDER_ESP_PATH = os.path.join("EFI", "Zelk", "SampleTableProvider.efi")
@@ -45,10 +45,10 @@ MARKER = "@@ZELK-STEP "
 RESULT = "@@ZELK-RESULT "
 
 
-def prepare_esp(esp, machine, app, driver, sample_provider, scenario, debug_mask):
+def prepare_esp(esp, architecture, app, driver, sample_provider, scenario, debug_mask):
     os.makedirs(os.path.join(esp, "EFI", "BOOT"))
     os.makedirs(os.path.join(esp, "EFI", "Zelk"))
-    shutil.copyfile(app, os.path.join(esp, "EFI", "BOOT", machine.boot_file))
+    shutil.copyfile(app, os.path.join(esp, "EFI", "BOOT", architecture.boot_file))
     shutil.copyfile(driver, os.path.join(esp, DRIVER_ESP_PATH))
     if sample_provider:
         shutil.copyfile(sample_provider, os.path.join(esp, SAMPLE_PROVIDER_ESP_PATH))
@@ -58,36 +58,19 @@ def prepare_esp(esp, machine, app, driver, sample_provider, scenario, debug_mask
         debug_mask_file.write(debug_mask + "\n")
 
 
-def boot(work_dir, esp, arch, timeout):
+def boot_scenario(work_dir, esp, architecture, timeout):
     """Boot the ESP; return (exit code or None on timeout, seconds, serial log)."""
-    machine = ovmf_qemu.MACHINES[arch]
-    variables = os.path.join(work_dir, os.path.basename(machine.variables))
-    shutil.copyfile(machine.variables, variables)
+    variables = boot.private_variables(architecture.firmware_vars, work_dir)
     serial_log = os.path.join(work_dir, "serial.log")
-    command = ovmf_qemu.qemu_command(machine.code, variables, esp, serial_log, arch=arch)
-    started = time.monotonic()
-    with open(os.path.join(work_dir, "qemu.log"), "wb") as qemu_log:
-        try:
-            completed = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=qemu_log,
-                                       stderr=subprocess.STDOUT, timeout=timeout, check=False)
-            exit_code = completed.returncode
-        except subprocess.TimeoutExpired:
-            exit_code = None
-    seconds = time.monotonic() - started
-
-    def read(path):
-        if not os.path.exists(path):
-            return ""
-        with open(path, "rb") as log:
-            return log.read().decode("latin-1")
-
-    return exit_code, seconds, read(serial_log)
+    command = boot.qemu_command(architecture, architecture.firmware_code, variables, esp, serial_log)
+    exit_code, seconds, _ = boot.run(command, work_dir, timeout)
+    return exit_code, seconds, boot.read_text(serial_log)
 
 
 def split_serial(serial_text):
     """Cut the serial log into the steps' traces ([(step, lines)], in marker
     order, escape sequences removed) and the result lines."""
-    lines = [ovmf_qemu.ESCAPE_SEQUENCE.sub("", line).rstrip("\r") for line in serial_text.split("\n")]
+    lines = [boot.ESCAPE_SEQUENCE.sub("", line).rstrip("\r") for line in serial_text.split("\n")]
     steps = []
     results = []
     for line in lines:
@@ -171,7 +154,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--scenario", required=True)
     parser.add_argument("--config", choices=("debug", "release"), required=True)
-    parser.add_argument("--arch", choices=sorted(ovmf_qemu.MACHINES), default="X64",
+    parser.add_argument("--arch", choices=sorted(matrix.ARCHITECTURES), default="X64",
                         help="the images' architecture, which picks the firmware and QEMU (default: X64)")
     parser.add_argument("--app", required=True, help="the test application image")
     parser.add_argument("--driver", required=True, help="the driver image under test")
@@ -182,13 +165,11 @@ def main():
     parser.add_argument("--timeout", type=float, default=120.0, help="seconds before QEMU is killed")
     arguments = parser.parse_args()
 
-    machine = ovmf_qemu.MACHINES[arguments.arch]
-    for path in (machine.code, machine.variables):
-        if not os.path.exists(path):
-            print(f"{path} is missing: it comes with {machine.packages}", file=sys.stderr)
-            return 1
-    if shutil.which(machine.qemu) is None:
-        print(f"{machine.qemu} is missing: it comes with {machine.packages}", file=sys.stderr)
+    architecture = matrix.ARCHITECTURES[arguments.arch]
+    missing = boot.missing_firmware(architecture)
+    for message in missing:
+        print(message, file=sys.stderr)
+    if missing:
         return 1
 
     if arguments.work_dir:
@@ -198,10 +179,10 @@ def main():
     else:
         work_dir = tempfile.mkdtemp(prefix=f"zelk-{arguments.scenario}-")
     esp = os.path.join(work_dir, "esp")
-    prepare_esp(esp, machine, arguments.app, arguments.driver, arguments.sample_provider, arguments.scenario,
+    prepare_esp(esp, architecture, arguments.app, arguments.driver, arguments.sample_provider, arguments.scenario,
                 arguments.debug_mask)
 
-    exit_code, seconds, serial_text = boot(work_dir, esp, arguments.arch, arguments.timeout)
+    exit_code, seconds, serial_text = boot_scenario(work_dir, esp, architecture, arguments.timeout)
 
     failures = []
     if exit_code is None:
