@@ -265,7 +265,7 @@ def _platform_cell(step, tree, release, architecture, tool_chain, target, work, 
         modules_built = True
         step.check(f"{name} {what}, {order}", True)
         figures.append(f"{what}, {order}: {seconds:.1f} s")
-        volume = platform.volume_order(build_dir)
+        volume = platform.volume_order(description, build_dir)
         if volume != expected:
             step.say(f"error: the firmware volume holds '{' '.join(volume)}', not '{' '.join(expected)}'")
             ok = step.check(f"{name} volume order, {order}", False) and ok

@@ -59,10 +59,13 @@ class Platform:
     # The releases and architectures the default matrix builds it for.
     suites: tuple
     architectures: tuple
-    # The platform's description files in the tree, its build folder, and
+    # The platform's description files in the tree, the module of its DXE
+    # volume after which our modules go, that volume, its build folder, and
     # its flash images (empty for the package).
     dsc: str = ""
     fdf: str = ""
+    fdf_anchor: str = ""
+    volume: str = ""
     output: str = ""
     code: str = ""
     variables: str = ""
@@ -111,7 +114,8 @@ PLATFORMS = {
     # OVMF with the driver: Debian 13's release by default (the older one
     # costs a whole OVMF build more; ZELK_EDK2_OVMF_SUITES adds it).
     "ovmf": Platform("ovmf", "OVMF", targets=("DEBUG",), suites=("trixie",), architectures=("X64",),
-                     dsc="OvmfPkg/OvmfPkgX64.dsc", fdf="OvmfPkg/OvmfPkgX64.fdf", output="OvmfX64",
+                     dsc="OvmfPkg/OvmfPkgX64.dsc", fdf="OvmfPkg/OvmfPkgX64.fdf",
+                     fdf_anchor="MdeModulePkg/Universal/BdsDxe/BdsDxe.inf", volume="DXEFV", output="OvmfX64",
                      code="OVMF_CODE.fd", variables="OVMF_VARS.fd"),
 }
 

@@ -79,7 +79,6 @@ VOLUME_ORDERS = [
     ("driver-first", "TRUE", ["ZelkPlatformAttributeDefaultsDxe", "PlatformInfoSample"]),
 ]
 
-_FDF_ANCHOR = re.compile(r"^INF\s+MdeModulePkg/Universal/BdsDxe/BdsDxe\.inf\s*$", re.MULTILINE)
 _CRYPTO_MAPPING = re.compile(r"^(\s*BaseCryptLib\s*\|\s*)\S+", re.MULTILINE)
 
 
@@ -114,17 +113,18 @@ def write_platform_files(platform, tree, workspace_path, null_crypto, say):
     if null_crypto:
         dsc, count = _CRYPTO_MAPPING.subn(lambda match: match.group(1) + NULL_CRYPTO_INF, dsc)
         say(f"   mapped {count} BaseCryptLib instances of {os.path.basename(platform.dsc)} to BaseCryptLibNull")
-    anchor = _FDF_ANCHOR.search(fdf)
+    anchor = re.search(rf"^INF\s+{re.escape(platform.fdf_anchor)}\s*$", fdf, re.MULTILINE)
     if anchor is None:
-        raise PlatformError(f"{platform.fdf} has no BdsDxe line in [FV.DXEFV] to add the modules after")
+        raise PlatformError(f"{platform.fdf} has no {platform.fdf_anchor} line in [FV.{platform.volume}] to add the "
+                            "modules after")
     _write(os.path.join(workspace_path, platform.dsc), dsc + DSC_ADDITIONS)
     _write(os.path.join(workspace_path, platform.fdf), fdf[:anchor.end()] + FDF_ADDITIONS + fdf[anchor.end():])
 
 
-def volume_order(build_dir):
+def volume_order(platform, build_dir):
     """Where the DXE firmware volume put the driver and the producer: the
     order of the volume's files, as GenFds listed them."""
-    text = _read(os.path.join(build_dir, "FV", "DXEFV.inf"))
+    text = _read(os.path.join(build_dir, "FV", f"{platform.volume}.inf"))
     return re.findall(r"Ffs/[0-9A-Fa-f-]*(PlatformInfoSample|ZelkPlatformAttributeDefaultsDxe)/", text)
 
 

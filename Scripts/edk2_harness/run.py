@@ -58,6 +58,10 @@ def cell_title(cell):
             f"{cell.target}")
 
 
+def _cell_of(step, runnable):
+    return next(cell for cell in runnable if cell.as_data() == step.data["cell"])
+
+
 def _why(step):
     """The lines of a failed step's log that say why."""
     if not step.log_path or not os.path.exists(step.log_path):
@@ -118,14 +122,19 @@ def run_matrix(cells, work=WORK, results_json=None, out=sys.stdout, environ=os.e
             return step
 
         futures = [pool.submit(start, cell) for cell in runnable]
+        ended = []
         for future in concurrent.futures.as_completed(futures):
-            step = finish(future.result())
+            step = future.result()
+            step.finish()
+            ended.append(step)
             with open(step.log_path, encoding="utf-8", errors="replace") as handle:
                 text = handle.read()
             say()
             say(f"=== {step.name}: {'passed' if step.failed == 0 else 'FAILED'} in {step.seconds:.0f} s "
                 f"(log: {step.log_path})")
             say("\n".join("  " + line for line in text.rstrip("\n").split("\n")))
+    # The table follows the matrix's order, whatever order the cells ended in.
+    steps += sorted(ended, key=lambda step: runnable.index(_cell_of(step, runnable)))
     return _close(steps, started, results_json, say, work)
 
 

@@ -3,7 +3,8 @@
 """The whole test command (Scripts/run-tests.sh): the host suites in their
 configurations on real MdePkg (HOST_PRESETS), the checks of the tree and of
 the harness itself, then the EDK II matrix (run.py); each check counts in the
-closing `Total: N passed, N failed`.
+closing `Total: N passed, N failed`; every step and check also goes to
+build/test-results.json (the EDK II part's alone to build/edk2-ci/results.json).
 """
 
 import os
@@ -44,10 +45,15 @@ def pytest_counts(text):
 
 
 def _host_preset(preset, jobs, say):
-    started = time.monotonic()
+    step = results.Step(preset, stream=sys.stdout)
     say(f"=== {preset}: configure and build")
-    subprocess.run(["cmake", "--preset", preset], stdout=subprocess.DEVNULL, check=True, cwd=package.ROOT)
-    subprocess.run(["cmake", "--build", "--preset", preset, "-j", str(jobs)], check=True, cwd=package.ROOT)
+    for command in (["cmake", "--preset", preset], ["cmake", "--build", "--preset", preset, "-j", str(jobs)]):
+        if subprocess.run(command, stdout=subprocess.DEVNULL if "--build" not in command else None,
+                          check=False, cwd=package.ROOT).returncode != 0:
+            say(f"error: {' '.join(command)} failed")
+            step.check(f"{preset} configure and build", False)
+            step.finish()
+            return step
     say(f"=== {preset}: test")
     tested = subprocess.run(["ctest", "--preset", preset, "-j", str(jobs)], capture_output=True, text=True,
                             check=False, cwd=package.ROOT)
@@ -58,7 +64,6 @@ def _host_preset(preset, jobs, say):
     else:
         say("\n".join(line for line in text.splitlines()
                       if re.match(r"^(Label Time Summary|[a-z]+ +=|Total Test time)", line)))
-    step = results.Step(preset, stream=sys.stdout)
     counts = checks.ctest_counts(text)
     if counts is None:
         say(f"error: {preset} ran no test")
@@ -133,6 +138,7 @@ def main():
     if not host.require_packages(host.package_list("BUILD") + host.package_list("FIRMWARE") +
                                  host.package_list("CI_CHECK")):
         return 1
+    begun = time.monotonic()
     jobs = host.cores()
     steps = [_host_preset(preset, jobs, say) for preset in HOST_PRESETS]
     steps.append(_one_check("rooms: includes between the rooms, no system header in code that ships, SPDX lines",
@@ -152,6 +158,7 @@ def main():
     steps += edk2_steps
 
     passed, failed = results.totals(steps)
+    results.write_json(os.path.join(package.ROOT, "build", "test-results.json"), steps, time.monotonic() - begun)
     say()
     say(f"Total: {passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
