@@ -135,8 +135,9 @@ def main():
     def say(text=""):
         print(text, flush=True)
 
+    # The harness's own tests link small modules with both tool chains.
     if not host.require_packages(host.package_list("BUILD") + host.package_list("FIRMWARE") +
-                                 host.package_list("CI_CHECK")):
+                                 host.package_list("CI_CHECK") + host.tool_chain_packages(["GCC", "CLANGPDB"])):
         return 1
     begun = time.monotonic()
     jobs = host.cores()
