@@ -209,8 +209,9 @@ def _parser():
 
     firmware = commands.add_parser("platform", help="a platform's firmware built with the driver, and booted")
     firmware.add_argument("edk2_dir")
-    firmware.add_argument("tool_chain", nargs="?", default="GCC", choices=["GCC", "CLANGPDB"])
-    firmware.add_argument("--platform", default="ovmf", choices=[name for name in matrix.PLATFORMS if name != "package"])
+    firmware.add_argument("tool_chain", nargs="?", default="GCC", choices=["GCC", "CLANGPDB", "CLANGDWARF"])
+    firmware.add_argument("--platform", default="ovmf",
+                          choices=[name for name in matrix.PLATFORMS if name != "package"])
     firmware.add_argument("--arch", default="X64", choices=list(matrix.ARCHITECTURES))
     firmware.add_argument("--work-dir", help="the workspace, disks and logs (default: build/ovmf-TOOLCHAIN)")
     firmware.add_argument("--timeout", type=float, default=180.0, help="power QEMU off after this long in any case")

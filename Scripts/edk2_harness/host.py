@@ -27,12 +27,12 @@ def tool_chain_packages(tool_chains):
     iasl) and each tool chain need."""
     packages = ["make", "gcc", "g++", "uuid-dev", "python3", "nasm", "acpica-tools"]
     for tool_chain in tool_chains:
-        if tool_chain == "CLANGPDB":
+        if tool_chain in ("CLANGPDB", "CLANGDWARF"):
             packages += ["clang", "lld", "llvm"]
         elif tool_chain == "GCC":
             packages += ["binutils"]
         else:
-            raise ValueError(f"unknown tool chain '{tool_chain}' (GCC or CLANGPDB)")
+            raise ValueError(f"unknown tool chain '{tool_chain}' (GCC, CLANGPDB or CLANGDWARF)")
     return packages
 
 

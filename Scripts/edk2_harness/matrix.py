@@ -45,7 +45,9 @@ class Architecture:
     firmware_source: str
     # The removable-media boot file of the architecture.
     boot_file: str
-    # Variables the architecture's builds need in their environment.
+    # What the architecture's builds need beyond the tool chains' own
+    # packages (a cross compiler), and in their environment.
+    build_packages: tuple = ()
     build_environment: tuple = ()
 
 
@@ -90,12 +92,14 @@ ARCHITECTURES = {
         firmware_code="/usr/share/OVMF/OVMF_CODE_4M.fd", firmware_vars="/usr/share/OVMF/OVMF_VARS_4M.fd",
         packages=("qemu-system-x86", "ovmf"), firmware_source="Debian's ovmf", boot_file="BOOTX64.EFI"),
     "AARCH64": Architecture(
-        name="AARCH64", tool_chains=("CLANGPDB", "GCC"),
+        name="AARCH64", tool_chains=("CLANGDWARF", "GCC"),
         qemu="qemu-system-aarch64", machine=("-machine", "virt,accel=tcg", "-cpu", "cortex-a57"),
         debug_channel=(),
         firmware_code="/usr/share/AAVMF/AAVMF_CODE.fd", firmware_vars="/usr/share/AAVMF/AAVMF_VARS.fd",
         packages=("qemu-system-arm", "qemu-efi-aarch64"), firmware_source="Debian's qemu-efi-aarch64",
-        boot_file="BOOTAA64.EFI"),
+        boot_file="BOOTAA64.EFI", build_packages=("gcc-aarch64-linux-gnu",),
+        build_environment=(("GCC_AARCH64_PREFIX", "aarch64-linux-gnu-"),
+                           ("GCC5_AARCH64_PREFIX", "aarch64-linux-gnu-"))),
     "RISCV64": Architecture(
         name="RISCV64", tool_chains=("GCC",),
         qemu="qemu-system-riscv64", machine=("-machine", "virt,accel=tcg"),
@@ -103,7 +107,9 @@ ARCHITECTURES = {
         firmware_code=os.path.join(RISCV64_FIRMWARE_DIR, "RISCV_VIRT_CODE.fd"),
         firmware_vars=os.path.join(RISCV64_FIRMWARE_DIR, "RISCV_VIRT_VARS.fd"),
         packages=("qemu-system-misc",), firmware_source="Debian 13's qemu-efi-riscv64",
-        boot_file="BOOTRISCV64.EFI"),
+        boot_file="BOOTRISCV64.EFI", build_packages=("gcc-riscv64-linux-gnu",),
+        build_environment=(("GCC_RISCV64_PREFIX", "riscv64-linux-gnu-"),
+                           ("GCC5_RISCV64_PREFIX", "riscv64-linux-gnu-"))),
 }
 
 TARGETS = ("DEBUG", "RELEASE")

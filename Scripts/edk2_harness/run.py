@@ -36,7 +36,7 @@ def _prerequisites(cells):
     tool_chains = sorted({cell.tool_chain for cell in cells})
     packages = host.tool_chain_packages(tool_chains) + ["cmake", "ninja-build", "clang", "lld"]
     for architecture in {cell.architecture.name: cell.architecture for cell in cells}.values():
-        packages += architecture.packages
+        packages += architecture.packages + architecture.build_packages
     return packages
 
 
