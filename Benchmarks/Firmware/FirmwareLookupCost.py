@@ -19,10 +19,11 @@ import shutil
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Tests", "Firmware"))
-import ovmf_qemu  # noqa: E402
+sys.dont_write_bytecode = True  # no __pycache__ in the checkout
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Scripts"))
+from edk2_harness import boot as harness_boot, matrix  # noqa: E402
 
-MACHINE = ovmf_qemu.MACHINES["X64"]
+MACHINE = matrix.ARCHITECTURES["X64"]
 # The application's results come on the serial port, each after this marker.
 RESULT = "@@ZELK-RESULT "
 COST_LINE = re.compile(r"^INFO COST (\S+) records=(\d+) count=(\d+)$", re.MULTILINE)
@@ -43,9 +44,9 @@ def boot(images, work_dir, timeout):
         with open(os.path.join(esp, name), "w", encoding="ascii") as settings:
             settings.write(text + "\n")
     variables = os.path.join(work_dir, "variables.fd")
-    shutil.copyfile(MACHINE.variables, variables)
+    shutil.copyfile(MACHINE.firmware_vars, variables)
     serial = os.path.join(work_dir, "serial.log")
-    command = ovmf_qemu.qemu_command(MACHINE.code, variables, esp, serial)
+    command = harness_boot.qemu_command(MACHINE, MACHINE.firmware_code, variables, esp, serial)
     # One instruction, one nanosecond of virtual time: RDTSC counts instructions.
     command += ["-icount", "shift=0"]
     with open(os.path.join(work_dir, "qemu.log"), "wb") as log:

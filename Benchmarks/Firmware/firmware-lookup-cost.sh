@@ -27,39 +27,26 @@ if [ -z "$EDK2_DIR" ]; then
   EDK2_DIR="$("$ROOT/Scripts/obtain-edk2.sh" trixie | awk '{ print $3 }')"
 fi
 
-# shellcheck source=Scripts/edk2-workspace.sh
-source "$ROOT/Scripts/edk2-workspace.sh"
-zelk_edk2_check_tree "$EDK2_DIR"
-EDK2_DIR="$(cd "$EDK2_DIR" && pwd)"
-mkdir -p "$WORK/logs"
-WORK="$(cd "$WORK" && pwd)"
-export ZELK_EDK2_LOG_DIR="$WORK/logs"
-zelk_edk2_require_tools GCC CLANGPDB
+# shellcheck source=Scripts/require-packages.sh
+source "$ROOT/Scripts/require-packages.sh"
 require_packages "${ZELK_FIRMWARE_PACKAGES[@]}"
-zelk_edk2_build_basetools "$EDK2_DIR"
-zelk_edk2_enter_workspace "$EDK2_DIR" "$WORK/workspace"
-zelk_edk2_overlay_missing_includes "$EDK2_DIR" "$WORKSPACE" MdePkg MdeModulePkg ShellPkg
+mkdir -p "$WORK"
+WORK="$(cd "$WORK" && pwd)"
 
 configs=()
 for toolchain in GCC CLANGPDB; do
-  tag="$(zelk_edk2_toolchain_tag "$toolchain")"
   for variant in RELEASE DEBUG-OVMF-LEVELS DEBUG-TRACES; do
     target="${variant%%-*}"
     pcd=()
     if [ "$variant" = DEBUG-OVMF-LEVELS ]; then
       pcd=(--pcd gEfiMdePkgTokenSpaceGuid.PcdDebugPrintErrorLevel=0x8000004F)
     fi
-    log="$WORK/logs/build-$tag-$variant.log"
-    echo "=== build $tag $variant (log: $log)" >&2
-    rm -rf "$WORKSPACE/Build/$ZELK_PACKAGE_NAME/${target}_$tag"
-    if ! (cd "$WORKSPACE" && build -p "$ZELK_PACKAGE_NAME/$ZELK_PACKAGE_NAME.dsc" -a X64 -t "$tag" -b "$target" \
-            -n "$ZELK_EDK2_JOBS" "${pcd[@]}") >"$log" 2>&1; then
-      zelk_edk2_build_errors "$log" >&2
-      exit 1
-    fi
-    images="$WORK/images/$tag-$variant"
-    zelk_edk2_copy_images "$WORKSPACE/Build/$ZELK_PACKAGE_NAME/${target}_$tag/X64" "$images"
-    configs+=(--config "$tag:$variant=$images")
+    images="$WORK/images/$toolchain-$variant"
+    echo "=== build $toolchain $variant" >&2
+    python3 "$ROOT/Scripts/edk2-harness.py" build "$EDK2_DIR" --tool-chain "$toolchain" --target "$target" \
+      "${pcd[@]}" --work-dir "$WORK" --images "$images" --log "$WORK/logs/build-$toolchain-$variant.log" \
+      --jobs "$ZELK_EDK2_JOBS" >&2
+    configs+=(--config "$toolchain:$variant=$images")
   done
 done
 

@@ -61,20 +61,21 @@ def run(workspace, command, log):
     return time.monotonic() - started
 
 
-def package_command(tag, target, architecture, jobs):
-    return ["build", "-p", package.DSC, "-a", architecture, "-t", tag, "-b", target, "-n", str(jobs)]
+def package_command(tag, target, architecture, jobs, options=()):
+    return ["build", "-p", package.DSC, "-a", architecture, "-t", tag, "-b", target, "-n", str(jobs), *options]
 
 
 def package_build_dir(workspace, tag, target):
     return os.path.join(workspace.path, "Build", package.NAME, f"{target}_{tag}")
 
 
-def build_package(workspace, tag, target, architecture, jobs, log, clean=True):
-    """build -p of the package's .dsc; a clean build of our package unless
-    told otherwise, so that the time is a full one."""
+def build_package(workspace, tag, target, architecture, jobs, log, clean=True, options=()):
+    """build -p of the package's .dsc (with further options of `build`, such
+    as --pcd); a clean build of our package unless told otherwise, so that
+    the time is a full one."""
     if clean:
         shutil.rmtree(package_build_dir(workspace, tag, target), ignore_errors=True)
-    return run(workspace, package_command(tag, target, architecture, jobs), log)
+    return run(workspace, package_command(tag, target, architecture, jobs, options), log)
 
 
 def platform_build_dir(workspace, platform, tag, target):

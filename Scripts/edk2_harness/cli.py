@@ -8,6 +8,8 @@ names call them):
   cell RELEASE TOOL_CHAIN TARGET [--platform P] [--arch A]
                   one cell of the matrix
   package [options] EDK2_DIR        Scripts/build-with-edk2.sh
+  build EDK2_DIR --tool-chain T --target T --work-dir W --images DIR [--pcd N=V]
+                  one build of the package, its images copied out
   platform EDK2_DIR [GCC|CLANGPDB]  Scripts/build-ovmf-with-driver.sh
   demo [options]                    Demo/run-demo.sh
   demo-images WORK_DIR              Demo/build-demo-images.sh
@@ -100,6 +102,36 @@ def package_command(arguments):
         _say(f"== FAILED: {', '.join(failed)}")
         return 1
     _say("== all builds and scenarios passed")
+    return 0
+
+
+def build_command(arguments):
+    """One build of the package, its images copied out; no check, no boot."""
+    tree = _tree_or_exit(arguments.edk2_dir)
+    architecture = matrix.ARCHITECTURES[arguments.arch]
+    if not host.require_packages(host.tool_chain_packages([arguments.tool_chain]) + list(architecture.build_packages)):
+        return 1
+    work = os.path.realpath(arguments.work_dir)
+    basetools = workspace.build_basetools(tree, arguments.jobs, _say)
+    space = workspace.Workspace(tree, os.path.join(work, "workspace"), basetools,
+                                _user_release().clangpdb_no_error, say=_say)
+    space.env.update(architecture.build_environment)
+    space.overlay_missing_includes(("MdePkg", "MdeModulePkg", "ShellPkg"))
+    tag = space.tool_chain_tag(arguments.tool_chain, architecture.name)
+    options = [option for pcd in arguments.pcd for option in ("--pcd", pcd)]
+    log = arguments.log or os.path.join(work, "logs", f"build-{tag}-{arguments.target}.log")
+    _say(f"== {' '.join(build.package_command(tag, arguments.target, architecture.name, arguments.jobs, options))} "
+         f"(log: {log})")
+    try:
+        seconds = build.build_package(space, tag, arguments.target, architecture.name, arguments.jobs, log,
+                                      options=options)
+    except build.BuildFailed:
+        for line in build.build_errors(log):
+            print("   | " + line, file=sys.stderr)
+        return 1
+    build.copy_images(os.path.join(build.package_build_dir(space, tag, arguments.target), architecture.name),
+                      arguments.images)
+    _say(f"   built in {seconds:.1f} s; images in {arguments.images}")
     return 0
 
 
@@ -206,6 +238,18 @@ def _parser():
     built.add_argument("--no-tests", action="store_true", help="build and print the sizes, boot nothing")
     built.add_argument("--jobs", type=int, default=_jobs(), help="parallel jobs for make, build and ctest")
     built.set_defaults(run=package_command)
+
+    once = commands.add_parser("build", help="one build of the package with an EDK II tree, its images copied out")
+    once.add_argument("edk2_dir")
+    once.add_argument("--tool-chain", required=True)
+    once.add_argument("--target", required=True, choices=list(matrix.TARGETS))
+    once.add_argument("--arch", default="X64", choices=list(matrix.ARCHITECTURES))
+    once.add_argument("--pcd", action="append", default=[], help="NAME=VALUE, passed on to build's --pcd")
+    once.add_argument("--work-dir", required=True, help="the workspace and logs")
+    once.add_argument("--images", required=True, help="the folder the images go to, under their module names")
+    once.add_argument("--log", help="the build's log (default: WORK_DIR/logs/build-TAG-TARGET.log)")
+    once.add_argument("--jobs", type=int, default=_jobs(), help="build's -n")
+    once.set_defaults(run=build_command)
 
     firmware = commands.add_parser("platform", help="a platform's firmware built with the driver, and booted")
     firmware.add_argument("edk2_dir")
