@@ -141,6 +141,7 @@ class Checker {
       attributes += skuTable.attributes.size();
     }
     spellings_.reserve(attributes);
+    firstOnly_.reserve(attributes);
     for (size_t index : unchecked) {
       checked_[index] = false;
     }
@@ -208,7 +209,7 @@ class Checker {
         spelling.first = &attribute;
       }
       NameRecord *found = &spelling.record;
-      if (spelling.first->name != attribute.name) {
+      if (spelling.first != &attribute && spelling.first->name != attribute.name) {
         auto [other, isNew] = otherSpellings_.try_emplace(key);
         if (isNew) {
           Warn(attribute.position, "near-miss-name",
