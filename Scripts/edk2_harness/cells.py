@@ -138,6 +138,8 @@ def _package_cell(step, tree, release, architecture, tool_chain, target, work, j
     for row in size_rows({config: images}):
         step.say("   " + row)
     step.say(f"   images copied to {images}")
+    step.data["figures"]["image bytes"] = {image: os.path.getsize(os.path.join(images, image))
+                                           for image in package.images()}
     if run_tests:
         run_scenarios(step, images, config, target, architecture, work, jobs)
     return images
@@ -265,6 +267,7 @@ def _platform_cell(step, tree, release, architecture, tool_chain, target, work, 
         modules_built = True
         step.check(f"{name} {what}, {order}", True)
         figures.append(f"{what}, {order}: {seconds:.1f} s")
+        step.data.setdefault("figures", {})[f"{what} seconds, {order}"] = round(seconds, 1)
         volume = platform.volume_order(description, build_dir)
         if volume != expected:
             step.say(f"error: the firmware volume holds '{' '.join(volume)}', not '{' '.join(expected)}'")
@@ -286,6 +289,8 @@ def _platform_cell(step, tree, release, architecture, tool_chain, target, work, 
         boot_figures = ", ".join(f"{milestone} {seconds:.1f} s" for milestone, seconds in seen.items())
         step.say(f"  boot (from power-on): {boot_figures}")
         figures.append(f"boot, {order} (from power-on): {boot_figures}")
+        step.data["figures"][f"boot seconds, {order}"] = {milestone: round(seconds, 1)
+                                                          for milestone, seconds in seen.items()}
         if failed:
             step.say(f"  logs: {boot_dir}/debug.log (debug port), {boot_dir}/console.log (COM1)")
             ok = False

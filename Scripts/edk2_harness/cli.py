@@ -200,7 +200,7 @@ def obtain_command(arguments):
 
 
 def _parser():
-    parser = argparse.ArgumentParser(prog="edk2-harness.py", description=__doc__.splitlines()[0],
+    parser = argparse.ArgumentParser(prog="edk2-harness.py", description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     commands = parser.add_subparsers(dest="command", required=True)
 

@@ -93,18 +93,26 @@ def run_matrix(cells, work=WORK, results_json=None, out=sys.stdout, environ=os.e
         return _close(steps, started, results_json, say, work)
 
     trees = {}
-    for suite in dict.fromkeys(cell.release.suite for cell in cells):
+    def prepare(suite):
+        """The release's tree and its BaseTools, before the cells share them."""
         step = results.Step(f"obtain EDK II {suite}", stream=out)
         try:
             tree = obtain.obtain(suite, environ)
             say(f"== EDK II {suite}: {tree.version} at {tree.path}")
             workspace.check_tree(tree.path)
-            trees[suite] = (tree.path, workspace.build_basetools(tree.path, jobs, say))
+            trees[suite] = (tree.path, workspace.build_basetools(tree.path, machine_jobs, say))
             step.check(f"obtain EDK II {suite}", True)
         except (obtain.ObtainError, workspace.WorkspaceError) as error:
             say(f"error: {error}")
             step.check(f"obtain EDK II {suite}", False)
-        finish(step)
+        return step
+
+    # The releases side by side, each BaseTools build with its share of the cores.
+    suites = list(dict.fromkeys(cell.release.suite for cell in cells))
+    machine_jobs = max(1, (machine_cores or host.cores()) // len(suites))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(suites)) as pool:
+        for step in pool.map(prepare, suites):
+            finish(step)
 
     runnable = [cell for cell in cells if cell.release.suite in trees]
     with concurrent.futures.ThreadPoolExecutor(max_workers=lanes) as pool:
