@@ -226,24 +226,33 @@ TEST(DiffModelTest, SmallGeneratedPairsAgreeWithTheModel) {
 // Every SKU is named by an `only` table of one table or the other (a table
 // holds 65,535 SKU tables at most), as in the pair that diff once called
 // equal (an `all` table's name Y answered One and Two), and with the same
-// answers on both sides.
-TEST(DiffModelTest, PairsThatNameEverySkuAgreeWithTheModel) {
+// answers on both sides. One test each, so that they run side by side.
+struct EveryNamedShape {
+  const char *title;
+  ModelTable before;
+  ModelTable after;
+};
+
+void PrintTo(const EveryNamedShape &shape, std::ostream *out) { *out << shape.title; }
+
+class EveryNamedTest : public ::testing::TestWithParam<EveryNamedShape> {};
+
+TEST_P(EveryNamedTest, PairsThatNameEverySkuAgreeWithTheModel) {
+  EXPECT_EQ(HoldToModel(GetParam().before, GetParam().after), "");
+}
+
+std::vector<EveryNamedShape> EveryNamedShapes() {
   const ModelTable allOne{{true, 0, 0, {{2, 0}}}};
   const ModelTable allTwo{{true, 0, 0, {{2, 1}}}};
   const ModelTable allAsOnly{{true, 0, 0, {{0, 0}, {1, 0}, {2, 0}}}};
-  struct Shape {
-    const char *title;
-    ModelTable before;
-    ModelTable after;
-  };
-  const Shape shapes[] = {
+  return {
       {"SplitSkusAllValueDiffers", Joined(OnlyTables(0, 0xFFFD), allOne), Joined(OnlyTables(2, 0xFFFF), allTwo)},
       {"SplitSkusSameAnswers", Joined(OnlyTables(0, 0xFFFD), allAsOnly), Joined(allAsOnly, OnlyTables(2, 0xFFFF))},
   };
-  for (const Shape &shape : shapes) {
-    EXPECT_EQ(HoldToModel(shape.before, shape.after), "") << shape.title;
-  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, EveryNamedTest, ::testing::ValuesIn(EveryNamedShapes()),
+                         [](const ::testing::TestParamInfo<EveryNamedShape> &info) { return info.param.title; });
 
 }  // namespace
 }  // namespace zelk::defaults::test
