@@ -65,7 +65,10 @@ ReadNamesFile (
   UINTN               Index;
   BOOLEAN             Utf16;
 
-  Status = gBS->LocateProtocol (&gEfiShellProtocolGuid, NULL, (VOID **)&Shell);
+  *Text   = NULL;
+  *Length = 0;
+  Utf16   = FALSE;
+  Status  = gBS->LocateProtocol (&gEfiShellProtocolGuid, NULL, (VOID **)&Shell);
   if (EFI_ERROR (Status)) {
     return EFI_NOT_FOUND;
   }
@@ -347,6 +350,12 @@ QueryNameList (
   UINTN       Length;
   UINTN       Count;
 
+  //
+  // Set before the call: a compiler cannot tell that a failed read is
+  // returned before either is used.
+  //
+  Text   = NULL;
+  Length = 0;
   Status = ReadNamesFile (FileName, &Text, &Length);
   if (EFI_ERROR (Status)) {
     Print (QUERY_UTF16 ("ZelkDefaultsQuery: cannot read the names file %s (%r)\r\n"), FileName, Status);
