@@ -87,6 +87,24 @@ def test_a_step_that_stops_before_counting_counts_as_failed():
     assert (step.passed, step.failed) == (0, 1)
 
 
+# The answer file that ZelkDefaultsQuery.efi -f prints, its lines as the
+# console carries them (their values do not matter here: see below).
+NAMES_RUN_ANSWERS = ["zelk-answers 1", "zelk-platform sku 0x2 product Ondrix shelf K21 A",
+                     "zelk-answer 3F8E2A61-94C7-4B1D-A0E5-7C2B9D4F1E36 0x0 10 4100750074006F000000 PcieAspm",
+                     "zelk-answers-end 1"]
+
+
+@pytest.fixture(autouse=True)
+def answers_verified_by_a_stand_in(monkeypatch):
+    """zelk-defaults verify has tests of its own, and the cells run it: here
+    it stands in, to show that the boot's checks hand it the console and
+    report what it finds."""
+    def verify(console_log):
+        with open(console_log, encoding="latin-1") as console:
+            return [] if NAMES_RUN_ANSWERS[-1] in console.read().split("\n") else ["no answers"]
+    monkeypatch.setattr(platform.firmware_answers, "verify", verify)
+
+
 def _platform_boot_logs():
     """The debug port's and the console's lines of a boot that does all it should."""
     modules = platform.dispatched_modules()
@@ -98,16 +116,21 @@ def _platform_boot_logs():
     for namespace, name, answer, traces in platform.LOOKUPS:
         debug += ["Loading driver at 0x0000E000 EntryPoint=0x0000E100 ZelkDefaultsQuery.efi", *traces]
         console += [f"{namespace} {name}", *answer]
+    debug.append("Loading driver at 0x0000E000 EntryPoint=0x0000E100 ZelkDefaultsQuery.efi")
+    console += NAMES_RUN_ANSWERS
     return debug, console
 
 
 def test_a_platform_boot_that_does_all_it_should_passes():
     debug, console = _platform_boot_logs()
-    assert [failures for _, failures in platform.boot_checks(0, 180, debug, console)] == [[], [], [], []]
+    assert [failures for _, failures in platform.boot_checks(0, 180, debug, console)] == [[], [], [], [], []]
 
 
 @pytest.mark.parametrize("plant, check", [
-    (lambda debug, console: (debug, console[:-1]), "answers of the lookups and their traces"),
+    (lambda debug, console: (debug, console[:-len(NAMES_RUN_ANSWERS) - 1] + NAMES_RUN_ANSWERS),
+     "answers of the lookups and their traces"),
+    (lambda debug, console: (debug, console[:-len(NAMES_RUN_ANSWERS)]),
+     "every name of the sample table: the firmware agrees with the table (zelk-defaults verify)"),
     (lambda debug, console: ([line for line in debug if "delayed protocol install" not in line], console),
      "traces of each entry"),
     (lambda debug, console: ([line for line in debug if not line.startswith("[Bds]")], console),

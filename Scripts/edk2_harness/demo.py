@@ -14,16 +14,23 @@ UEFI Shell runs startup.nsh from the ESP, which
   3. loads SampleTableProvider.efi, which registers a small table and
      signals the publish event group,
   4. runs ZelkDefaultsQuery.efi a few times, once with a wrong argument,
-  5. powers off with "reset -s", which ends QEMU.
+  5. runs ZelkDefaultsQuery.efi -f names.txt: every name of the sample table
+     (Tools/ZelkDefaults/samples/SampleTableNames.txt) asked in one run, the
+     answers printed for `zelk-defaults verify` to hold to the table,
+  6. powers off with "reset -s", which ends QEMU.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
 from . import boot, build, host, matrix, obtain, package, workspace
+
+sys.path.insert(0, os.path.join(package.ROOT, "Tests", "Firmware"))
+import firmware_answers  # noqa: E402
 
 WORK = os.path.join(package.ROOT, "build", "demo")
 DEMO_IMAGES = ("ZelkPlatformAttributeDefaultsDxe.efi", "PlatformInfoSample.efi", "SampleTableProvider.efi",
@@ -55,7 +62,9 @@ echo ">> a malformed namespace GUID"
 ZelkDefaultsQuery.efi 3F8E2A61-94C7 Turbo
 echo ">> a missing argument"
 ZelkDefaultsQuery.efi {SETUP}
-echo "== 5. power off"
+echo "== 5. every name of the sample table: {firmware_answers.SHELL_COMMAND} (then: zelk-defaults verify)"
+{firmware_answers.SHELL_COMMAND}
+echo "== 6. power off"
 reset -s
 """
 
@@ -135,17 +144,24 @@ def boot_demo(image_dir, settings, product, sku, timeout, log, architecture=matr
                     handle.write(source.read())
             else:
                 handle.write(f"ProductName={product}\r\nSkuId={sku}\r\n".encode("ascii"))
+        shutil.copyfile(firmware_answers.SAMPLE_NAMES, os.path.join(esp, firmware_answers.NAMES_ON_DISK))
         with open(os.path.join(esp, "startup.nsh"), "w", encoding="ascii") as handle:
             handle.write(STARTUP)
         print(f'== booting OVMF (QEMU, TCG): product "{product}", SKU {sku}; the Shell counts down 5 s before '
               "startup.nsh", flush=True)
         variables = boot.private_variables(architecture.firmware_vars, work)
         command = boot.qemu_command(architecture, architecture.firmware_code, variables, esp, "stdio")
-        exit_code = boot.stream(command, timeout, sys.stdout.buffer, log)
-    # The firmware leaves its last colours set: give the terminal its own back.
-    sys.stdout.write("\033[0m\n")
-    if exit_code is None:
-        print(f"== QEMU did not power off within {timeout:.0f} s: stopped", file=sys.stderr)
-        return 1
-    print(f"== QEMU powered off (exit status {exit_code})")
+        console_log = log or os.path.join(work, "console.log")
+        exit_code = boot.stream(command, timeout, sys.stdout.buffer, console_log)
+        # The firmware leaves its last colours set: give the terminal its own back.
+        sys.stdout.write("\033[0m\n")
+        if exit_code is None:
+            print(f"== QEMU did not power off within {timeout:.0f} s: stopped", file=sys.stderr)
+            return 1
+        print(f"== QEMU powered off (exit status {exit_code})")
+        # The last step of an integration: the answers of step 5 against the table.
+        disagreement = firmware_answers.verify(console_log)
+        print("== zelk-defaults verify of step 5's answers: " +
+              ("the firmware agrees with Tools/ZelkDefaults/samples/SampleTable.yaml" if not disagreement else
+               "\n   ".join(disagreement)))
     return exit_code

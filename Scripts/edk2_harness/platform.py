@@ -18,11 +18,13 @@ import os
 import re
 import shutil
 import sys
+import tempfile
 
 from . import boot, package
 
 sys.path.insert(0, os.path.join(package.ROOT, "Tests", "Firmware"))
 import expected_traces  # noqa: E402
+import firmware_answers  # noqa: E402
 
 _IN_WORKSPACE = f"{package.NAME}/"
 NULL_CRYPTO_INF = "CryptoPkg/Library/BaseCryptLibNull/BaseCryptLibNull.inf"
@@ -194,14 +196,16 @@ _IMAGE_LOAD = re.compile(r"Loading driver at 0x[0-9A-F]+ EntryPoint=0x[0-9A-F]+ 
 def prepare_disk(disk, build_dir, architecture):
     """The Shell built with the platform as the removable-media boot file
     (the firmware waits at its boot manager otherwise), the query command
-    and a startup.nsh that runs the lookups and powers off."""
+    and a startup.nsh that runs the lookups, asks every name of the sample
+    table in one run (firmware_answers) and powers off."""
     arch_dir = os.path.join(build_dir, architecture.name)
     os.makedirs(os.path.join(disk, "EFI", "BOOT"))
     shutil.copyfile(os.path.join(arch_dir, "Shell.efi"), os.path.join(disk, "EFI", "BOOT", architecture.boot_file))
     shutil.copyfile(os.path.join(arch_dir, "ZelkDefaultsQuery.efi"), os.path.join(disk, "ZelkDefaultsQuery.efi"))
     script = ["@echo -off", "fs0:"]
     script += [f"ZelkDefaultsQuery.efi {namespace} {name}" for namespace, name, _, _ in LOOKUPS]
-    script += ["reset -s", ""]
+    shutil.copyfile(firmware_answers.SAMPLE_NAMES, os.path.join(disk, firmware_answers.NAMES_ON_DISK))
+    script += [firmware_answers.SHELL_COMMAND, "reset -s", ""]
     with open(os.path.join(disk, "startup.nsh"), "w", encoding="ascii", newline="\r\n") as startup:
         startup.write("\n".join(script))
 
@@ -302,14 +306,24 @@ def check_answers(console_lines, segments):
         got = console_lines[position:position + len(answer)]
         if got != answer:
             failures.append(f"lookup {name} in {namespace}: answered {got!r}, expected {answer!r}")
+    # The last run asks the names file's names: check_verify holds its answers.
     queries = [lines for image, lines in segments if image == "ZelkDefaultsQuery"]
-    if len(queries) != len(LOOKUPS):
-        failures.append(f"the query command ran {len(queries)} times, not {len(LOOKUPS)}")
+    if len(queries) != len(LOOKUPS) + 1:
+        failures.append(f"the query command ran {len(queries)} times, not {len(LOOKUPS) + 1}")
         return failures
     for (namespace, name, _, expected), printed in zip(LOOKUPS, queries):
         if printed != expected:
             failures.append(f"lookup {name} in {namespace} traced {printed!r}, expected {expected!r}")
     return failures
+
+
+def check_verify(console_lines):
+    """zelk-defaults verify of the names file's answers on the console."""
+    with tempfile.TemporaryDirectory(prefix="zelk-answers-") as work:
+        console_log = os.path.join(work, "console.log")
+        with open(console_log, "w", encoding="latin-1") as handle:
+            handle.write("\n".join(console_lines))
+        return firmware_answers.verify(console_log)
 
 
 def boot_checks(exit_code, timeout, debug_lines, console_lines):
@@ -324,4 +338,6 @@ def boot_checks(exit_code, timeout, debug_lines, console_lines):
          check_dispatch(debug_lines, modules)),
         ("traces of each entry", check_entries(segments, modules)),
         ("answers of the lookups and their traces", check_answers(console_lines, segments)),
+        ("every name of the sample table: the firmware agrees with the table (zelk-defaults verify)",
+         check_verify(console_lines)),
     ]

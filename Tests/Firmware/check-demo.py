@@ -4,8 +4,10 @@
 """Run the demo (Demo/run-demo.sh) on already built images and check that the
 Shell flow works end to end: the sample platform reports the product and SKU
 from its settings file, the driver and the sample provider load, each query
-prints the answer the sample table and the override give, and the query
-command rejects wrong arguments with its usage.
+prints the answer the sample table and the override give, the query
+command rejects wrong arguments with its usage, and the answers to every
+name of the sample table, asked in one run, agree with the table for the
+product and SKU the platform reported (zelk-defaults verify).
 
 Usage: check-demo.py --image-dir DIR   (the four images by their file names,
                                         as EDK II's build of the package makes them)
@@ -17,6 +19,8 @@ import re
 import subprocess
 import sys
 import tempfile
+
+import firmware_answers
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SETUP = "3F8E2A61-94C7-4B1D-A0E5-7C2B9D4F1E36"
@@ -77,7 +81,8 @@ def run(images, product, sku, settings, expected):
         with open(log, "rb") as console:
             lines = [ESCAPE_SEQUENCE.sub("", line).rstrip("\r")
                      for line in console.read().decode("latin-1").split("\n")]
-    failures = []
+        # The last step's answers, for the product and SKU the platform reported.
+        failures = firmware_answers.verify(log)
     if completed.returncode != 0:
         failures.append(f"run-demo.sh exited with {completed.returncode}")
     position = 0
