@@ -21,6 +21,7 @@ import sys
 import tempfile
 
 import firmware_answers
+from expected_traces import DELAYED_INSTALL, LOADING, facts
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SETUP = "3F8E2A61-94C7-4B1D-A0E5-7C2B9D4F1E36"
@@ -31,9 +32,9 @@ SERVER = "B5D14C92-2E7A-4F63-9C08-61A3E7F4D25B"
 RUNS = [
     ("Ondrix shelf K21 A", "2", None, [
         'PlatformInfoSample: product "Ondrix shelf K21 A", SKU 0x2: Success',
-        "Platform Attribute Defaults Loading ....",
+        LOADING,
         "SampleTableProvider: registered 3 SKU tables: Success",
-        "Platform Attribute Defaults delayed protocol install Success.",
+        *DELAYED_INSTALL,
         SETUP + " CECriticalSEL", "  Status: Success", "  Size:   16 bytes", '  Value:  "Enabled"',
         SETUP + " Turbo", "  Status: Success", "  Size:   18 bytes", '  Value:  "Disabled"',
         SETUP + " PcieAspm", "  Status: Success", "  Size:   10 bytes", '  Value:  "Auto"',
@@ -48,7 +49,7 @@ RUNS = [
     # and Turbo comes from the all-SKU table.
     ("Ondrix cabinet K99 Z", "0x5", None, [
         'PlatformInfoSample: product "Ondrix cabinet K99 Z", SKU 0x5: Success',
-        "ZelkGetPlatformNvramDefaultAttributeValue(): NOT Overriding Default",
+        *[text for text in facts.trace_lines("NotOverriding") if text],
         SETUP + " CECriticalSEL", "  Status: Success", "  Size:   18 bytes", '  Value:  "Disabled"',
         SETUP + " Turbo", "  Status: Success", "  Size:   16 bytes", '  Value:  "Enabled"',
     ]),
@@ -57,7 +58,7 @@ RUNS = [
     ("Ondrix shelf K21 A", None, "ProductName=Ondrix shelf K21 A\r\n", [
         r"PlatformInfoSample: \PlatformInfoSample.txt sets no SkuId",
         "PlatformInfoSample: no platform information installed: Not Found",
-        "Platform Attribute Defaults Loading ....",
+        LOADING,
         SETUP + " Turbo", "  Status: Success", "  Size:   16 bytes", '  Value:  "Enabled"',
     ]),
 ]
