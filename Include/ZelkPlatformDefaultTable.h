@@ -2,8 +2,8 @@
   The platform default table: the records that a provider module hands to the
   platform attribute defaults driver, per attribute namespace and SKU.
 
-  The layouts are a contract with separately built modules: x64, little-endian,
-  8-byte pointers. A provider owns the table and everything it points to, and
+  The layouts are a contract with separately built modules: 64-bit (X64,
+  AARCH64, RISCV64), little-endian, 8-byte pointers. A provider owns the table and everything it points to, and
   keeps it valid and unchanged for as long as lookups can happen.
 
   Copyright (c) 2026, Zelk Firmware Team. All rights reserved.<BR>
@@ -13,6 +13,7 @@
 #pragma once
 
 #include <Uefi.h>
+#include <ZelkPlatform64BitOnly.h>
 
 ///
 /// The only table version that the driver reads; any other fails every lookup

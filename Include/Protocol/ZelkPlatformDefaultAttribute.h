@@ -10,6 +10,7 @@
 #pragma once
 
 #include <Uefi.h>
+#include <ZelkPlatform64BitOnly.h>
 
 #define ZELK_PLATFORM_DEFAULT_ATTRIBUTE_PROTOCOL_GUID \
   { 0x452c6cf0, 0x7e80, 0x4778, { 0xa9, 0xb0, 0xdd, 0x91, 0x76, 0xad, 0x53, 0xe8 } }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <Uefi.h>
+#include <ZelkPlatform64BitOnly.h>
 
 #define ZELK_PLATFORM_INFO_PROTOCOL_GUID \
   { 0x87c6b749, 0x63cf, 0x430d, { 0x87, 0xb8, 0xe8, 0xcb, 0xdc, 0x87, 0x39, 0xe2 } }
