@@ -76,12 +76,16 @@ def built_modules(tmp_path_factory):
         extern "C" int Entry (int Value) { if (Value) { throw Value; } return 0; }
     """))
     modules = {}
-    for kind in ("gcc", "clangpdb"):
+    # GCC's ELF .dll for x64 and, from the cross compilers, for AArch64 and
+    # RISC-V64 (CLANGDWARF leaves ELF as well).
+    compilers = {"gcc": "g++", "gcc-aarch64": "aarch64-linux-gnu-g++", "gcc-riscv64": "riscv64-linux-gnu-g++"}
+    for kind in (*compilers, "clangpdb"):
         for source in ("plain.c", "runtime.cpp"):
             debug = work / f"{kind}-{source.split('.')[0]}" / "DEBUG"
             debug.mkdir(parents=True)
-            if kind == "gcc":
-                commands = [["g++", "-shared", "-fPIC", "-nostdlib", "-x", "c" if source.endswith(".c") else "c++",
+            if kind in compilers:
+                commands = [[compilers[kind], "-shared", "-fPIC", "-nostdlib",
+                             "-x", "c" if source.endswith(".c") else "c++",
                              "-o", str(debug / "Module.dll"), str(work / source)]]
             else:
                 obj = work / f"{kind}-{source}.obj"

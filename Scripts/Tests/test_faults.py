@@ -71,7 +71,8 @@ def test_a_failed_platform_build_fails_both_orders_and_the_command(stand_in_tree
 def test_a_failed_cell_fails_the_run_and_counts_in_its_results(stand_in_tree, tmp_path, monkeypatch):
     monkeypatch.setenv("FAKE_BUILD", "fail")
     monkeypatch.setenv("EDK2_DIR", stand_in_tree)
-    chosen = matrix.cells(platforms=["package"], tool_chains=["GCC"], targets=["DEBUG"], user_tree=True)
+    chosen = matrix.cells(platforms=["package"], architectures=["X64"], tool_chains=["GCC"], targets=["DEBUG"],
+                          user_tree=True)
     with open(tmp_path / "out.txt", "w", encoding="utf-8") as out:
         steps, status = run.run_matrix(chosen, work=str(tmp_path / "ci"), out=out, machine_cores=2)
     assert status == 1

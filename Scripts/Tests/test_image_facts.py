@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: BSD-2-Clause-Patent
 """The C++ run-time check finds exception and RTTI support where a module
 links it in, and passes a module without it, in both forms the EDK II builds
-leave (GCC's ELF .dll, CLANGPDB's PE .dll with lld-link's .map); and the
+leave (GCC's ELF .dll, for x64, AArch64 and RISC-V64; CLANGPDB's PE .dll with
+lld-link's .map); and the
 section alignment as the PE header gives it."""
 
 import os
@@ -12,7 +13,7 @@ import pytest
 from edk2_harness import checks
 
 
-@pytest.mark.parametrize("kind", ["gcc", "clangpdb"])
+@pytest.mark.parametrize("kind", ["gcc", "gcc-aarch64", "gcc-riscv64", "clangpdb"])
 @pytest.mark.parametrize("source, runtime", [("plain.c", False), ("runtime.cpp", True)])
 def test_the_cxx_runtime_check_finds_what_a_module_links_in(built_modules, kind, source, runtime):
     [(_, found)] = checks.cxx_runtime_findings([built_modules[(kind, source)]])

@@ -13,21 +13,36 @@ def names(cells):
     return [cell.name for cell in cells]
 
 
-def test_the_default_matrix_builds_the_package_everywhere_and_ovmf_on_trixie():
+def test_the_default_matrix_builds_the_package_everywhere_and_the_platforms_on_trixie():
     cells = matrix.cells(environ={})
+    both = ("DEBUG", "RELEASE")
     assert names(cells) == [
-        "ovmf-trixie-X64-CLANGPDB-DEBUG", "ovmf-trixie-X64-GCC-DEBUG",
-        *[f"package-{suite}-X64-{chain}-{target}" for suite in ("bookworm", "trixie")
-          for chain in ("CLANGPDB", "GCC") for target in ("DEBUG", "RELEASE")]]
+        "ovmf-trixie-X64-CLANGPDB-DEBUG", "ovmf-trixie-X64-GCC-DEBUG", "armvirtqemu-trixie-AARCH64-GCC-DEBUG",
+        # 2022.11 has no CLANGDWARF for AArch64 or RISC-V64.
+        *[f"package-bookworm-{cell}-{target}" for cell in ("X64-CLANGPDB", "X64-GCC", "AARCH64-GCC", "RISCV64-GCC")
+          for target in both],
+        *[f"package-trixie-{cell}-{target}" for cell in ("X64-CLANGPDB", "X64-GCC", "AARCH64-CLANGDWARF",
+                                                         "AARCH64-GCC", "RISCV64-CLANGDWARF", "RISCV64-GCC")
+          for target in both]]
+    booted = [cell.name for cell in cells if cell.platform.name == "package" and matrix.boots_scenarios(cell)]
+    assert [name for name in booted if "AARCH64" in name] == [
+        "package-bookworm-AARCH64-GCC-DEBUG", "package-bookworm-AARCH64-GCC-RELEASE",
+        "package-trixie-AARCH64-CLANGDWARF-RELEASE", "package-trixie-AARCH64-GCC-DEBUG"]
+    assert not [name for name in booted if "RISCV64" in name]
+    assert len([name for name in booted if "X64" in name]) == 8
     assert names(matrix.cells(platforms=["ovmf"], environ={"ZELK_EDK2_OVMF_SUITES": "bookworm trixie"}))[:2] == [
         "ovmf-bookworm-X64-CLANGPDB-DEBUG", "ovmf-bookworm-X64-GCC-DEBUG"]
 
 
 def test_one_cell_and_a_users_tree():
-    assert names(matrix.cells(suites=["bookworm"], tool_chains=["GCC"], targets=["RELEASE"], environ={})) == [
-        "package-bookworm-X64-GCC-RELEASE"]
-    user = matrix.cells(platforms=["package"], tool_chains=["GCC"], targets=["DEBUG"], user_tree=True, environ={})
+    assert names(matrix.cells(suites=["bookworm"], architectures=["X64"], tool_chains=["GCC"], targets=["RELEASE"],
+                              environ={})) == ["package-bookworm-X64-GCC-RELEASE"]
+    user = matrix.cells(platforms=["package"], architectures=["X64"], tool_chains=["GCC"], targets=["DEBUG"],
+                        user_tree=True, environ={})
     assert names(user) == ["package-user-X64-GCC-DEBUG"]
+    # A user's tree boots every cell's images.
+    assert all(matrix.boots_scenarios(cell) for cell in matrix.cells(platforms=["package"], user_tree=True,
+                                                                      environ={}))
 
 
 def test_an_architecture_is_one_more_entry(monkeypatch):

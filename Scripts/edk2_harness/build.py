@@ -89,10 +89,13 @@ def build_platform(workspace, platform, tag, target, architecture, jobs, defines
 
 def lay_out_flash_image(workspace, platform, tag, target, architecture, defines, log):
     """GenFds alone: the flash image anew from the modules already built (a
-    changed -D makes `build` compile every module again)."""
+    changed -D makes `build` compile every module again). ARCH too, which
+    only `build` defines: ArmVirtQemu.fdf tests it, and without it lays out
+    an image that starts and prints nothing."""
     return run(workspace, ["GenFds", "-f", platform.fdf, "-p", platform.dsc, "-a", architecture, "-b", target,
                            "-t", tag, "-o", platform_build_dir(workspace, platform, tag, target),
-                           "-w", workspace.path, "-D", f"WORKSPACE={workspace.path}", *defines], log)
+                           "-w", workspace.path, "-D", f"WORKSPACE={workspace.path}", "-D", f"ARCH={architecture}",
+                           *defines], log)
 
 
 def copy_images(build_arch_dir, destination):

@@ -131,6 +131,8 @@ def _package_cell(step, tree, release, architecture, tool_chain, target, work, j
             step.say(f"   ok   {os.path.basename(source)}: no exception or RTTI support")
     step.check(f"no C++ run-time support {config}", findings and not any(found for _, found in findings))
     _autogen_names_refused(step, arch_dir, config)
+    if architecture.name == "AARCH64" and tag == "CLANGDWARF":
+        _cxx_as_clangpdb_aarch64(step, log, work, config)
 
     images = os.path.join(work, "images", config)
     build.copy_images(arch_dir, images)
@@ -142,7 +144,31 @@ def _package_cell(step, tree, release, architecture, tool_chain, target, work, j
                                            for image in package.images()}
     if run_tests:
         run_scenarios(step, images, config, target, architecture, work, jobs)
+    elif architecture.no_scenarios_because:
+        step.say(f"== no firmware scenarios on {architecture.name}: {architecture.no_scenarios_because}")
+    elif architecture.scenario_cells:
+        chosen = ", ".join(" ".join(cell) for cell in architecture.scenario_cells)
+        step.say(f"== the firmware scenarios boot {architecture.name} images of these cells only: {chosen}")
     return images
+
+
+def _cxx_as_clangpdb_aarch64(step, log, work, config):
+    """Our C++ sources as edk2 master's CLANGPDB compiles them for AArch64
+    (checks.cxx_as_clangpdb_aarch64), from this CLANGDWARF build's lines."""
+    with open(log, encoding="utf-8", errors="replace") as handle:
+        probe_fails, failures, compiles, sources = checks.cxx_as_clangpdb_aarch64(
+            handle.read(), os.path.join(work, "clangpdb-aarch64"))
+    if probe_fails:
+        step.say("   ok   a C++ VA_START fails for aarch64-unknown-windows-msvc, as MdePkg's MSVC macro makes it")
+    else:
+        step.say("   FAIL a C++ VA_START compiled for aarch64-unknown-windows-msvc: the check would prove nothing")
+    for source, errors in failures:
+        step.say(f"   FAIL {source} as CLANGPDB AArch64 C++:")
+        for line in errors:
+            step.say(f"   | {line}")
+    if not failures:
+        step.say(f"   ok   {compiles} compiles of {sources} C++ sources: each compiles as CLANGPDB AArch64 C++")
+    step.check(f"C++ as CLANGPDB AArch64 {config}", probe_fails and not failures)
 
 
 def _autogen_names_refused(step, arch_dir, config):

@@ -9,6 +9,7 @@ import glob
 import hashlib
 import os
 import re
+import shlex
 import struct
 import subprocess
 
@@ -151,3 +152,67 @@ def git_description(tree):
         return "not a git checkout"
     return subprocess.run(["git", "-C", tree, "log", "-1", "--format=%h %cs"], capture_output=True, text=True,
                           check=False).stdout.strip()
+
+
+# Debian's releases have no CLANGPDB for AArch64; edk2 master has, with the
+# MSVC ABI (aarch64-unknown-windows-msvc), where clang defines _M_ARM64 and
+# MdePkg's Base.h takes its MSVC VA_START, which passes the address of the
+# last named parameter to __va_start: clang's C front end takes that, its C++
+# one does not. CLANGPDB_ALL_CC_FLAGS adds these for the Windows targets.
+_CLANGPDB_AARCH64 = ["-target", "aarch64-unknown-windows-msvc", "-D", "__GNUC__=4", "-D", "__GNUC_MINOR__=2",
+                     "-D", "__GNUC_PATCHLEVEL__=1", "-D", "__MINGW32__=1", "-mms-bitfields"]
+_VA_START_PROBE = """#include <Base.h>
+extern "C" UINTN EFIAPI ZelkProbe (IN UINTN Count, ...) {
+  VA_LIST  Marker;
+  UINTN    Value;
+  VA_START (Marker, Count);
+  Value = VA_ARG (Marker, UINTN);
+  VA_END (Marker);
+  return Value;
+}
+"""
+
+
+def _cxx_compile_lines(log_text):
+    """The compile command lines of our .cpp files in a build log."""
+    lines = []
+    for line in log_text.splitlines():
+        line = line.strip()
+        if line.endswith(".cpp") and " -c " in line and f"/{package.NAME}/" in line.split()[-1]:
+            lines.append(shlex.split(line))
+    return lines
+
+
+def _as_clangpdb_aarch64(command, source=None):
+    """One of CLANGDWARF's AArch64 compiles, for CLANGPDB's target, syntax only."""
+    kept = []
+    words = iter(command[:-1])
+    for word in words:
+        if word in ("-o", "-MF", "-target"):
+            next(words, None)
+        elif word not in ("-c", "-MMD", "-flto") and not word.startswith("--target="):
+            kept.append(word)
+    return kept + _CLANGPDB_AARCH64 + ["-fsyntax-only", source or command[-1]]
+
+
+def cxx_as_clangpdb_aarch64(log_text, work_dir):
+    """Every .cpp compile of a CLANGDWARF AArch64 build of the package, run
+    again as CLANGPDB compiles for AArch64; first a probe with VA_START in a
+    C++ function must fail under the same flags, or the check proves nothing.
+    Returns (probe failed as it must, [(source, first lines of the errors)],
+    compiles, sources)."""
+    commands = _cxx_compile_lines(log_text)
+    if not commands:
+        return False, [("(the log)", ["no C++ compile line of the package"])], 0, 0
+    os.makedirs(work_dir, exist_ok=True)
+    probe = os.path.join(work_dir, "VaStartProbe.cpp")
+    with open(probe, "w", encoding="ascii") as handle:
+        handle.write(_VA_START_PROBE)
+    probe_fails = subprocess.run(_as_clangpdb_aarch64(commands[0], probe), capture_output=True,
+                                 check=False).returncode != 0
+    failures = []
+    for command in commands:
+        compiled = subprocess.run(_as_clangpdb_aarch64(command), capture_output=True, text=True, check=False)
+        if compiled.returncode != 0:
+            failures.append((command[-1], (compiled.stdout + compiled.stderr).splitlines()[:6]))
+    return probe_fails, failures, len(commands), len({command[-1] for command in commands})

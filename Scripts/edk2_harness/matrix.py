@@ -22,6 +22,8 @@ class Release:
     # kept as warnings (not errors) for every module; ours must still build
     # without any warning.
     clangpdb_no_error: tuple = ()
+    # (architecture, tool chain) pairs this release's tools_def lacks.
+    missing_tool_chains: tuple = ()
 
 
 @dataclasses.dataclass(frozen=True)
@@ -49,6 +51,11 @@ class Architecture:
     # packages (a cross compiler), and in their environment.
     build_packages: tuple = ()
     build_environment: tuple = ()
+    # The package cells whose images boot the firmware scenarios, as
+    # (suite, tool chain, target); None: every cell (and with a user's tree,
+    # every cell in any case). Where none boots, why.
+    scenario_cells: tuple = None
+    no_scenarios_because: str = ""
 
 
 @dataclasses.dataclass(frozen=True)
@@ -66,15 +73,24 @@ class Platform:
     # its flash images (empty for the package).
     dsc: str = ""
     fdf: str = ""
+    # The file of the DXE volume (an .fdf include, or the .fdf itself).
+    volume_file: str = ""
     fdf_anchor: str = ""
     volume: str = ""
     output: str = ""
     code: str = ""
     variables: str = ""
+    # The size QEMU's flash banks want the images padded to (0: as built).
+    flash_size: int = 0
+    # The tool chains it is built with (empty: the architecture's).
+    tool_chains: tuple = ()
 
 
 RELEASES = {
-    "bookworm": Release("bookworm", "2022.11", clangpdb_no_error=("unused-but-set-variable",)),
+    # 2022.11's tools_def has no CLANGDWARF for AArch64 or RISC-V64 (its
+    # AArch64 clang is CLANG38, which the matrix leaves out).
+    "bookworm": Release("bookworm", "2022.11", clangpdb_no_error=("unused-but-set-variable",),
+                        missing_tool_chains=(("AARCH64", "CLANGDWARF"), ("RISCV64", "CLANGDWARF"))),
     "trixie": Release("trixie", "2025.02"),
 }
 # A user's tree (EDK2_DIR) stands in for every release.
@@ -97,24 +113,36 @@ ARCHITECTURES = {
         debug_channel=(),
         firmware_code="/usr/share/AAVMF/AAVMF_CODE.fd", firmware_vars="/usr/share/AAVMF/AAVMF_VARS.fd",
         packages=("qemu-system-arm", "qemu-efi-aarch64"), firmware_source="Debian's qemu-efi-aarch64",
-        boot_file="BOOTAA64.EFI", build_packages=("gcc-aarch64-linux-gnu",),
+        # gcc hands .cpp files to cc1plus, which only g++ installs.
+        boot_file="BOOTAA64.EFI", build_packages=("gcc-aarch64-linux-gnu", "g++-aarch64-linux-gnu"),
         build_environment=(("GCC_AARCH64_PREFIX", "aarch64-linux-gnu-"),
-                           ("GCC5_AARCH64_PREFIX", "aarch64-linux-gnu-"))),
+                           ("GCC5_AARCH64_PREFIX", "aarch64-linux-gnu-"), ("CLANGDWARF_BIN", "/usr/bin/")),
+        # Each release and tool chain once, each target once per release (the
+        # boots cost more than the builds on 2 cores).
+        scenario_cells=(("trixie", "GCC", "DEBUG"), ("trixie", "CLANGDWARF", "RELEASE"),
+                        ("bookworm", "GCC", "DEBUG"), ("bookworm", "GCC", "RELEASE"))),
     "RISCV64": Architecture(
-        name="RISCV64", tool_chains=("GCC",),
+        name="RISCV64", tool_chains=("CLANGDWARF", "GCC"),
         qemu="qemu-system-riscv64", machine=("-machine", "virt,accel=tcg"),
         debug_channel=(),
         firmware_code=os.path.join(RISCV64_FIRMWARE_DIR, "RISCV_VIRT_CODE.fd"),
         firmware_vars=os.path.join(RISCV64_FIRMWARE_DIR, "RISCV_VIRT_VARS.fd"),
         packages=("qemu-system-misc",), firmware_source="Debian 13's qemu-efi-riscv64",
-        boot_file="BOOTRISCV64.EFI", build_packages=("gcc-riscv64-linux-gnu",),
+        boot_file="BOOTRISCV64.EFI", build_packages=("gcc-riscv64-linux-gnu", "g++-riscv64-linux-gnu"),
         build_environment=(("GCC_RISCV64_PREFIX", "riscv64-linux-gnu-"),
-                           ("GCC5_RISCV64_PREFIX", "riscv64-linux-gnu-"))),
+                           ("GCC5_RISCV64_PREFIX", "riscv64-linux-gnu-"), ("CLANGDWARF_BIN", "/usr/bin/")),
+        scenario_cells=(),
+        no_scenarios_because=(
+            "Debian 13's RISC-V virt firmware (qemu-efi-riscv64 2025.02) is an S-mode payload that OpenSBI "
+            "must start from the flash; Debian 12's QEMU 7.2, given a flash in pflash unit 0, starts it "
+            "in M-mode at 0x20000000 without OpenSBI, and it never reaches its console (QEMU 8.1's commit "
+            "7efd65423a starts OpenSBI first). The images are built and checked, not booted.")),
 }
 
 TARGETS = ("DEBUG", "RELEASE")
 
-PACKAGE = Platform("package", "the package", targets=TARGETS, suites=tuple(RELEASES), architectures=("X64",))
+PACKAGE = Platform("package", "the package", targets=TARGETS, suites=tuple(RELEASES),
+                   architectures=("X64", "AARCH64", "RISCV64"))
 PLATFORMS = {
     "package": PACKAGE,
     # OVMF with the driver: Debian 13's release by default (the older one
@@ -123,6 +151,15 @@ PLATFORMS = {
                      dsc="OvmfPkg/OvmfPkgX64.dsc", fdf="OvmfPkg/OvmfPkgX64.fdf",
                      fdf_anchor="MdeModulePkg/Universal/BdsDxe/BdsDxe.inf", volume="DXEFV", output="OvmfX64",
                      code="OVMF_CODE.fd", variables="OVMF_VARS.fd"),
+    # ArmVirtQemu (QEMU's virt machine) with the driver: 2025.02, GCC (its
+    # CLANGDWARF build passes too, and costs another whole build).
+    "armvirtqemu": Platform("armvirtqemu", "ArmVirtQemu", targets=("DEBUG",), suites=("trixie",),
+                            architectures=("AARCH64",), tool_chains=("GCC",),
+                            dsc="ArmVirtPkg/ArmVirtQemu.dsc", fdf="ArmVirtPkg/ArmVirtQemu.fdf",
+                            volume_file="ArmVirtPkg/ArmVirtQemuFvMain.fdf.inc",
+                            fdf_anchor="MdeModulePkg/Universal/BdsDxe/BdsDxe.inf", volume="FVMAIN",
+                            output="ArmVirtQemu-AARCH64", code="QEMU_EFI.fd", variables="QEMU_VARS.fd",
+                            flash_size=64 * 1024 * 1024),
 }
 
 
@@ -142,6 +179,14 @@ class Cell:
     def as_data(self):
         return {"platform": self.platform.name, "release": self.release.suite, "edk2": self.release.edk2,
                 "architecture": self.architecture.name, "tool_chain": self.tool_chain, "target": self.target}
+
+
+def boots_scenarios(cell):
+    """Whether a package cell's images boot the firmware scenarios."""
+    chosen = cell.architecture.scenario_cells
+    if chosen is None or cell.release is USER_RELEASE:
+        return True
+    return (cell.release.suite, cell.tool_chain, cell.target) in chosen
 
 
 def platform_suites(platform, environ=os.environ):
@@ -166,8 +211,10 @@ def cells(platforms=None, suites=None, architectures=None, tool_chains=None, tar
             for architecture in platform.architectures:
                 if architectures and architecture not in architectures:
                     continue
-                for tool_chain in ARCHITECTURES[architecture].tool_chains:
+                for tool_chain in platform.tool_chains or ARCHITECTURES[architecture].tool_chains:
                     if tool_chains and tool_chain not in tool_chains:
+                        continue
+                    if (architecture, tool_chain) in release.missing_tool_chains:
                         continue
                     for target in platform.targets:
                         if targets and target not in targets:

@@ -110,17 +110,18 @@ def write_platform_files(platform, tree, workspace_path, null_crypto, say):
     os.makedirs(target)
     for entry in os.listdir(os.path.join(tree, package_dir)):
         os.symlink(os.path.join(tree, package_dir, entry), os.path.join(target, entry))
+    volume_file = platform.volume_file or platform.fdf
     dsc = _read(os.path.join(tree, platform.dsc))
-    fdf = _read(os.path.join(tree, platform.fdf))
+    fdf = _read(os.path.join(tree, volume_file))
     if null_crypto:
         dsc, count = _CRYPTO_MAPPING.subn(lambda match: match.group(1) + NULL_CRYPTO_INF, dsc)
         say(f"   mapped {count} BaseCryptLib instances of {os.path.basename(platform.dsc)} to BaseCryptLibNull")
-    anchor = re.search(rf"^INF\s+{re.escape(platform.fdf_anchor)}\s*$", fdf, re.MULTILINE)
+    anchor = re.search(rf"^[ \t]*INF\s+{re.escape(platform.fdf_anchor)}\s*$", fdf, re.MULTILINE)
     if anchor is None:
-        raise PlatformError(f"{platform.fdf} has no {platform.fdf_anchor} line in [FV.{platform.volume}] to add the "
+        raise PlatformError(f"{volume_file} has no {platform.fdf_anchor} line in [FV.{platform.volume}] to add the "
                             "modules after")
     _write(os.path.join(workspace_path, platform.dsc), dsc + DSC_ADDITIONS)
-    _write(os.path.join(workspace_path, platform.fdf), fdf[:anchor.end()] + FDF_ADDITIONS + fdf[anchor.end():])
+    _write(os.path.join(workspace_path, volume_file), fdf[:anchor.end()] + FDF_ADDITIONS + fdf[anchor.end():])
 
 
 def volume_order(platform, build_dir):
@@ -210,20 +211,35 @@ def prepare_disk(disk, build_dir, architecture):
         startup.write("\n".join(script))
 
 
+def _flash_image(source, work_dir, size):
+    """The image as QEMU's flash bank wants it: padded in a private copy
+    when the bank is larger (ArmVirtQemu's virt machine: 64 MiB)."""
+    if not size:
+        return source
+    copy = os.path.join(work_dir, os.path.basename(source))
+    shutil.copyfile(source, copy)
+    os.truncate(copy, size)
+    return copy
+
+
 def boot_platform(platform, architecture, build_dir, work_dir, timeout):
     """Boots the platform's flash image; returns (exit code or None,
     {milestone: seconds}, debug lines, console lines). Its own DEBUG output,
     the driver's traces with it, comes from the debug port; the Shell's
-    console from COM1."""
+    console from COM1 (on a machine without a debug port, as AArch64's virt,
+    both come from the one serial port)."""
     shutil.rmtree(work_dir, ignore_errors=True)
     os.makedirs(work_dir)
     disk = os.path.join(work_dir, "disk")
     prepare_disk(disk, build_dir, architecture)
     variables = boot.private_variables(os.path.join(build_dir, "FV", platform.variables), work_dir)
-    debug_log = os.path.join(work_dir, "debug.log")
+    if platform.flash_size:
+        os.truncate(variables, platform.flash_size)
+    code = _flash_image(os.path.join(build_dir, "FV", platform.code), work_dir, platform.flash_size)
     console_log = os.path.join(work_dir, "console.log")
-    command = boot.qemu_command(architecture, os.path.join(build_dir, "FV", platform.code), variables, disk,
-                                console_log, debug_log)
+    debug_log = os.path.join(work_dir, "debug.log") if architecture.debug_channel else console_log
+    command = boot.qemu_command(architecture, code, variables, disk, console_log,
+                                debug_log if architecture.debug_channel else None)
     milestones = {"driver entry": (debug_log, expected_traces.EVENT_PATH_LOAD[0]),
                   "Shell": (console_log, "UEFI Interactive Shell")}
     exit_code, seconds, seen = boot.run(command, work_dir, timeout, milestones)
@@ -297,6 +313,10 @@ def check_entries(segments, modules):
 def check_answers(console_lines, segments):
     failures = []
     position = 0
+    # Where the console shares its port with the DEBUG output, the driver's
+    # traces stand between a lookup's lines.
+    prefixes = _own_prefixes(dispatched_modules())
+    console_lines = [line for line in console_lines if not _is_own_line(line, prefixes)]
     for namespace, name, answer, _ in LOOKUPS:
         try:
             position = console_lines.index(f"{namespace} {name}", position) + 1

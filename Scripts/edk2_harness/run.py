@@ -17,7 +17,7 @@ import time
 import traceback
 
 from . import cells as cell_steps
-from . import host, obtain, package, results, workspace
+from . import host, matrix, obtain, package, results, workspace
 
 WORK = os.path.join(package.ROOT, "build", "edk2-ci")
 
@@ -43,7 +43,7 @@ def _prerequisites(cells):
 def _run_cell(cell, tree, basetools, work, jobs, timeout, step):
     if cell.platform.name == "package":
         cell_steps.package_cell(step, tree, cell.release, cell.architecture, cell.tool_chain, cell.target, work,
-                                jobs, basetools)
+                                jobs, basetools, run_tests=matrix.boots_scenarios(cell))
     else:
         cell_steps.platform_cell(step, tree, cell.release, cell.architecture, cell.tool_chain, cell.target, work,
                                  jobs, basetools, cell.platform, timeout)

@@ -135,9 +135,12 @@ def main():
     def say(text=""):
         print(text, flush=True)
 
-    # The harness's own tests link small modules with both tool chains.
+    # The harness's own tests link small modules with both tool chains, and
+    # with each architecture's cross compiler.
+    cross = [name for architecture in matrix.ARCHITECTURES.values() for name in architecture.build_packages]
     if not host.require_packages(host.package_list("BUILD") + host.package_list("FIRMWARE") +
-                                 host.package_list("CI_CHECK") + host.tool_chain_packages(["GCC", "CLANGPDB"])):
+                                 host.package_list("CI_CHECK") + host.tool_chain_packages(["GCC", "CLANGPDB"]) +
+                                 cross):
         return 1
     begun = time.monotonic()
     jobs = host.cores()
