@@ -183,6 +183,14 @@ def main():
                 arguments.debug_mask)
 
     exit_code, seconds, serial_text = boot_scenario(work_dir, esp, architecture, arguments.timeout)
+    if exit_code is None and MARKER not in serial_text and RESULT not in serial_text:
+        # The firmware hung before it started the application, so before the
+        # image under test was loaded (seen once in some 160 AAVMF boots under
+        # TCG on a loaded machine: its banner, then nothing): boot once more.
+        print(f"the firmware hung before it started the test application ({seconds:.0f} s, "
+              f"{len(serial_text)} bytes on the serial port): booting once more")
+        os.replace(os.path.join(work_dir, "serial.log"), os.path.join(work_dir, "serial-hung.log"))
+        exit_code, seconds, serial_text = boot_scenario(work_dir, esp, architecture, arguments.timeout)
 
     failures = []
     if exit_code is None:
