@@ -70,7 +70,9 @@ int RunVerify(const VerifyOptions &options, const FindingPolicy &policy, bool qu
           << checked.disagreement << "; the tool cannot say which rule answered\n";
       return kExitUnusable;
     }
-    asked.insert(entry);
+    if (entry != nullptr) {
+      asked.insert(entry);
+    }
     if (checked.answer.status == answer.status &&
         (answer.status != EFI_SUCCESS || checked.answer.value == answer.value)) {
       continue;
