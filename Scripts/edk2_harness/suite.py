@@ -155,7 +155,8 @@ def main():
 
     # Real EDK II: the matrix of releases, tool chains, targets, platforms
     # and architectures; each of its checks counts.
-    say("=== EDK II: the package and OVMF built with real EDK II releases, and booted")
+    say("=== EDK II: the package (X64, AARCH64, RISCV64), OVMF and ArmVirtQemu built with real EDK II releases, "
+        "and booted")
     started = time.monotonic()
     edk2_steps, _ = run.run_matrix(matrix.cells(user_tree=bool(os.environ.get("EDK2_DIR"))))
     say(f"=== EDK II: {time.monotonic() - started:.0f} s")
